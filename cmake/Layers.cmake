@@ -1,0 +1,52 @@
+# Each layer of src/ is one static library. Its headers are reachable as "<layer>/File.h" only
+# through a private include root that holds nothing but a link to that layer, so a layer that
+# includes a header of a layer it does not link fails to compile.
+function(vellumar_layer name)
+  cmake_parse_arguments(L "" "" "LAYERS;LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+  file(MAKE_DIRECTORY ${root})
+  if(NOT EXISTS ${root}/${name})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
+  endif()
+  set(deps)
+  foreach(layer IN LISTS L_LAYERS)
+    list(APPEND deps vellumar_${layer})
+  endforeach()
+  if(srcs)
+    add_library(vellumar_${name} STATIC ${srcs} ${hdrs})
+    target_include_directories(vellumar_${name} PUBLIC ${root})
+    target_link_libraries(vellumar_${name} PUBLIC ${deps} ${L_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  else()
+    add_library(vellumar_${name} INTERFACE)
+    target_include_directories(vellumar_${name} INTERFACE ${root})
+    target_link_libraries(vellumar_${name} INTERFACE ${deps} ${L_LIBS})
+  endif()
+endfunction()
+
+# One test program per folder of tests/, registered with CTest test by test. Windows are
+# tested on Qt's offscreen platform, and every test runs with its own HOME and config folder
+# so that nothing touches the user's settings.
+function(vellumar_tests name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name}_tests ${srcs})
+  target_link_libraries(${name}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name}_tests PRIVATE
+    VELLUMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELLUMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set(env "QT_QPA_PLATFORM=offscreen" "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config"
+          "XDG_RUNTIME_DIR=${home}/run")
+  if(VELLUMAR_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0"
+                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+                    "ASAN_OPTIONS=detect_leaks=1")
+  endif()
+  file(MAKE_DIRECTORY ${home}/.config ${home}/run)
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/CursorProperties.h"
+#include "engine/FieldDescriptor.h"
+#include "engine/FieldValue.h"
+#include "engine/Handles.h"
+#include "engine/Status.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Cursors over tables, SQL results and the engine's lists. All of them are read-only.
+// A cursor has a position: before the first record, on a record, or after the last one.
+// Records are numbered 1..count in the cursor's order (sequence numbers). A record buffer of
+// CursorProperties::RecordSize bytes, allocated by the caller, receives one record; its
+// contents are the engine's and are read back only through GetField.
+
+// Opens the table `tableName` of the database: a file of the database's directory, matched
+// without regard to letter case, by file name ("qa.db") or base name ("QA", extension ".db"
+// assumed). `indexFields` picks the order: the field names of one of the table's indexes
+// separated by ';' ("Number"), or an index name; null or empty gives the physical order.
+// Opening reads no record and never writes to the file. Fails with kTableNotFound,
+// kNotATable, kTableCorrupt, kIndexNotFound or kFileAccess.
+Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields,
+                 CursorHandle& cursor);
+
+// Runs one read-only SQL statement over the database's tables and opens its result. A table
+// is named by its base name (QA) or by its file name in double quotes ("qa.db"), in any
+// letter case. A statement that would change anything answers kSqlNotReadOnly, more than one
+// statement kSqlMultipleStatements, parameters kSqlUnboundParameters, any other rejection by
+// SQLite kSqlError with SQLite's text in ErrorMessage. Result fields carry the types and sizes
+// of their source columns.
+Status OpenQuery(DatabaseHandle database, const char* sql, CursorHandle& cursor);
+
+// Closes any cursor (table, query or list) and sets the handle to 0.
+Status CloseCursor(CursorHandle& cursor);
+
+Status GetCursorProperties(CursorHandle cursor, CursorProperties& properties);
+
+// One descriptor per field, in field order (FieldNumber 1..FieldCount): name, type, sub-type,
+// Units1 = size (characters of a string, bytes, precision; the stored size of a memo), Units2.
+Status GetFieldDescriptors(CursorHandle cursor, std::vector<FieldDescriptor>& descriptors);
+
+// Field numbers (1-based) of the index that orders a table cursor, in key order; empty for
+// physical order and for queries and lists.
+Status GetKeyFieldNumbers(CursorHandle cursor, std::vector<std::uint16_t>& fieldNumbers);
+
+// Number of records, computed once per cursor without reading the records.
+Status GetRecordCount(CursorHandle cursor, std::uint32_t& count);
+
+// Before the first record / after the last one.
+Status SetToBegin(CursorHandle cursor);
+Status SetToEnd(CursorHandle cursor);
+
+// Moves onto record `sequenceNumber` (1-based). 0 answers kBeginOfFile and a number beyond
+// the last record kEndOfFile; the position then stays as it was.
+Status SetToSequenceNumber(CursorHandle cursor, std::uint32_t sequenceNumber);
+
+// Moves to the next / prior record and reads it into `record` (may be null) and `properties`
+// (may be null). Past the last record: kEndOfFile, before the first: kBeginOfFile; the
+// cursor then stands after the end / before the beginning.
+Status GetNextRecord(CursorHandle cursor, LockMode lock, std::uint8_t* record, RecordProperties* properties);
+Status GetPriorRecord(CursorHandle cursor, LockMode lock, std::uint8_t* record, RecordProperties* properties);
+
+// Reads the current record; `record` and `properties` may each be null, so
+// GetRecord(cursor, kNoLock, nullptr, &props) answers the current record's sequence and
+// physical numbers. Off a record: kNoCurrentRecord (or kBeginOfFile / kEndOfFile).
+Status GetRecord(CursorHandle cursor, LockMode lock, std::uint8_t* record, RecordProperties* properties);
+
+// The value of field `fieldNumber` (1-based) of a record read by this cursor. Memo and blob
+// values are read from the file here, only when asked for. A blank field gives
+// std::monostate and blank = true.
+Status GetField(CursorHandle cursor, std::uint16_t fieldNumber, const std::uint8_t* record, FieldValue& value,
+                bool& blank);
+
+// Moves a table cursor to the first record whose leading `fieldCount` index fields compare
+// with `key` (fieldCount values in key order) as `search` says. Without such a record the
+// answer is kRecordNotFound and the cursor stays where it was.
+Status SetToKey(CursorHandle cursor, KeySearch search, std::uint16_t fieldCount, const FieldValue* key);
+
+} // namespace engine

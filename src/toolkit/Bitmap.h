@@ -49,6 +49,9 @@ public:
 
 private:
     class BitmapCanvas;
+    // Reading or replacing the pixels needs the canvas's own painter closed.
+    void FlushCanvas() const;
+
     std::unique_ptr<QImage> m_image;
     std::unique_ptr<TCanvas> m_canvas;
 };

@@ -153,9 +153,9 @@ public:
     void Attach(QPainter* painter);
     void Detach();
     bool HandleAllocated() const;
+    struct Impl; // toolkit-private, see CanvasImpl.h
 
 protected:
-    struct Impl;
     std::unique_ptr<Impl> m_impl;
 
 private:

@@ -3,10 +3,11 @@
 // Colours, fonts, brushes and pens: plain values the upper layers set and the canvas and the
 // controls turn into Qt objects inside the toolkit.
 #include "system/String.h"
+#include "toolkit/Object.h"
+#include "toolkit/Set.h"
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 
 // A colour is either plain RGB in the platform's byte order 0x00BBGGRR (with 0x01 / 0x02 in
 // the top byte for a palette index / palette-relative RGB), or a system colour: the negative
@@ -94,36 +95,7 @@ enum TFontStyle
     fsStrikeOut
 };
 
-// A set of TFontStyle, one bit each.
-class TFontStyles
-{
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> styles)
-    {
-        for (TFontStyle s : styles) {
-            m_bits |= Bit(s);
-        }
-    }
-    constexpr bool Contains(TFontStyle s) const { return (m_bits & Bit(s)) != 0; }
-    constexpr TFontStyles& Include(TFontStyle s)
-    {
-        m_bits |= Bit(s);
-        return *this;
-    }
-    constexpr TFontStyles& Exclude(TFontStyle s)
-    {
-        m_bits &= ~Bit(s);
-        return *this;
-    }
-    constexpr bool Empty() const { return m_bits == 0; }
-    constexpr unsigned Bits() const { return m_bits; }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-private:
-    static constexpr unsigned Bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
-    unsigned m_bits{0};
-};
+using TFontStyles = TSet<TFontStyle>;
 
 enum TFontPitch
 {
@@ -132,21 +104,13 @@ enum TFontPitch
     fpFixed
 };
 
-class TGraphicsObject;
-using TGraphicsChangeEvent = std::function<void(TGraphicsObject* Sender)>;
-
 // Base of fonts, brushes and pens: a value with a change notification. Not copyable, because a
 // copy would carry the owner's handler; use Assign.
-class TGraphicsObject
+class TGraphicsObject : public TObject
 {
 public:
-    TGraphicsObject() = default;
-    virtual ~TGraphicsObject() = default;
-    TGraphicsObject(const TGraphicsObject&) = delete;
-    TGraphicsObject& operator=(const TGraphicsObject&) = delete;
-
-    // Called after every change of a property (once per Assign).
-    TGraphicsChangeEvent OnChange;
+    // Called after every change of a property (once per Assign), with the object as Sender.
+    TNotifyEvent OnChange;
 
 protected:
     void Changed();

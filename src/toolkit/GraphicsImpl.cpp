@@ -1,0 +1,111 @@
+#include "toolkit/GraphicsImpl.h"
+
+#include <QFontMetrics>
+#include <QHash>
+
+#include <cmath>
+
+QColor ToQColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TColor FromQColor(const QColor& color)
+{
+    return RGB(color.red(), color.green(), color.blue());
+}
+
+namespace {
+
+struct FamilyMapping
+{
+    QString family;
+    bool bold{false};
+};
+
+FamilyMapping MapFamily(const QString& name)
+{
+    static const QHash<QString, FamilyMapping> kMap = {
+        {QStringLiteral("ms sans serif"), {QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("arial"), {QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("helvetica"), {QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("small fonts"), {QStringLiteral("Liberation Sans")}},
+        // The platform's System font is a bold sans-serif face.
+        {QStringLiteral("system"), {QStringLiteral("Liberation Sans"), true}},
+        {QStringLiteral("ms serif"), {QStringLiteral("Liberation Serif")}},
+        {QStringLiteral("times new roman"), {QStringLiteral("Liberation Serif")}},
+        {QStringLiteral("courier"), {QStringLiteral("Liberation Mono")}},
+        {QStringLiteral("courier new"), {QStringLiteral("Liberation Mono")}},
+        {QStringLiteral("fixedsys"), {QStringLiteral("Liberation Mono"), true}},
+        {QStringLiteral("terminal"), {QStringLiteral("Liberation Mono")}},
+    };
+    const auto it = kMap.find(name.toLower());
+    return it == kMap.end() ? FamilyMapping{name} : it.value();
+}
+
+// Pixel size that gives a cell height (ascent + descent) of `cell` pixels in this family.
+int PixelSizeForCellHeight(QFont font, int cell)
+{
+    font.setPixelSize(cell);
+    const int measured = QFontMetrics(font).height();
+    if (measured <= 0) {
+        return cell;
+    }
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(cell) * cell / measured)));
+}
+
+} // namespace
+
+QFont ToQFont(const TFont& font)
+{
+    const FamilyMapping mapping = MapFamily(font.Name());
+    QFont qfont(mapping.family);
+    qfont.setStyleHint(font.Pitch() == fpFixed ? QFont::Monospace : QFont::SansSerif);
+    qfont.setFixedPitch(font.Pitch() == fpFixed);
+    const TFontStyles style = font.Style();
+    qfont.setBold(mapping.bold || style.Contains(fsBold));
+    qfont.setItalic(style.Contains(fsItalic));
+    qfont.setUnderline(style.Contains(fsUnderline));
+    qfont.setStrikeOut(style.Contains(fsStrikeOut));
+    // Bitmap-like rendering of small text: hinting to full pixels keeps metrics stable.
+    qfont.setHintingPreference(QFont::PreferFullHinting);
+    qfont.setKerning(false);
+    const int height = font.Height();
+    if (height < 0) {
+        qfont.setPixelSize(-height);
+    } else if (height > 0) {
+        qfont.setPixelSize(PixelSizeForCellHeight(qfont, height));
+    } else {
+        qfont.setPixelSize(-TFont::kDefaultHeight);
+    }
+    return qfont;
+}
+
+void AssignQFont(TFont& font, const QFont& qfont, const QColor& color)
+{
+    TFont chosen;
+    chosen.SetName(qfont.family());
+    if (qfont.pixelSize() > 0) {
+        chosen.SetHeight(-qfont.pixelSize());
+    } else {
+        chosen.SetSize(static_cast<int>(std::lround(qfont.pointSizeF())));
+    }
+    TFontStyles style;
+    if (qfont.bold()) {
+        style.Include(fsBold);
+    }
+    if (qfont.italic()) {
+        style.Include(fsItalic);
+    }
+    if (qfont.underline()) {
+        style.Include(fsUnderline);
+    }
+    if (qfont.strikeOut()) {
+        style.Include(fsStrikeOut);
+    }
+    chosen.SetStyle(style);
+    chosen.SetPitch(font.Pitch());
+    chosen.SetColor(color.isValid() ? FromQColor(color) : font.Color());
+    font.Assign(chosen);
+}

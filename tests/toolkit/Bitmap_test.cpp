@@ -1,0 +1,93 @@
+#include "support/TempDir.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/BitmapResources.h"
+#include "toolkit/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kTwoByTwo[] = {
+    "2 2 2 1", "o c #808000", "x c #FF0000", "xo", "ox",
+};
+
+TEST(BitmapResources, LoadsARegisteredPictureByNameWithoutRegardToCase)
+{
+    ASSERT_TRUE(RegisterBitmapResource("TEST_TWO", kTwoByTwo));
+    EXPECT_TRUE(BitmapResourceExists("test_two"));
+    TBitmap bitmap;
+    bitmap.LoadFromResourceName("Test_Two");
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), clRed);
+    EXPECT_EQ(bitmap.Canvas().Pixel(1, 0), clOlive);
+    EXPECT_EQ(bitmap.TransparentColor(), clOlive);
+}
+
+TEST(BitmapResources, RefusesBrokenPicturesAndReportsMissingNames)
+{
+    const char* const shortRows[] = {"2 3 1 1", "o c #000000", "oo"};
+    const char* const badHeader[] = {"two by two", "oo", "oo"};
+    EXPECT_FALSE(RegisterBitmapResource("BROKEN", shortRows));
+    EXPECT_FALSE(RegisterBitmapResource("BROKEN", badHeader));
+    EXPECT_FALSE(BitmapResourceExists("BROKEN"));
+
+    TBitmap bitmap;
+    bitmap.SetSize(3, 3);
+    try {
+        bitmap.LoadFromResourceName("DBX_NOWHERE");
+        FAIL() << "no exception";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource DBX_NOWHERE not found");
+    }
+    EXPECT_EQ(bitmap.Width(), 3) << "the picture stays as it was";
+}
+
+TEST(Bitmap, ResizingKeepsTheOverlapAndFillsNewPixelsWhite)
+{
+    TBitmap bitmap;
+    EXPECT_TRUE(bitmap.Empty());
+    bitmap.SetSize(2, 2);
+    bitmap.Canvas().Brush().SetColor(clNavy);
+    bitmap.Canvas().FillRect(Rect(0, 0, 2, 2));
+    bitmap.SetWidth(4);
+    EXPECT_EQ(bitmap.Canvas().Pixel(1, 1), clNavy);
+    EXPECT_EQ(bitmap.Canvas().Pixel(3, 1), clWhite);
+    bitmap.SetHeight(0);
+    EXPECT_TRUE(bitmap.Empty());
+    bitmap.Canvas().FillRect(Rect(0, 0, 2, 2)); // nothing to draw on, no harm
+}
+
+TEST(Bitmap, AssignCopiesThePictureNotTheCanvas)
+{
+    TBitmap a;
+    a.SetSize(3, 1);
+    a.Canvas().SetPixel(2, 0, clGreen);
+    TBitmap b;
+    b.Assign(a);
+    a.Canvas().SetPixel(2, 0, clRed);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Canvas().Pixel(2, 0), clGreen);
+}
+
+TEST(Bitmap, FilesRoundTripAndUnreadableFilesFailClearly)
+{
+    testsupport::TempDir dir;
+    TBitmap a;
+    a.SetSize(5, 4);
+    a.Canvas().SetPixel(4, 3, clPurple);
+    const QString file = QString::fromStdString((dir / "picture.bmp").string());
+    ASSERT_TRUE(a.SaveToFile(file));
+    TBitmap b;
+    b.LoadFromFile(file);
+    EXPECT_EQ(b.Width(), 5);
+    EXPECT_EQ(b.Canvas().Pixel(4, 3), clPurple);
+
+    const auto garbage = dir.Write("garbage.bmp", std::string("BM\x01\x02 not a picture", 20));
+    EXPECT_THROW(b.LoadFromFile(QString::fromStdString(garbage.string())), EConvertError);
+    EXPECT_THROW(b.LoadFromFile(QString::fromStdString((dir / "missing.png").string())), EConvertError);
+    EXPECT_EQ(b.Width(), 5);
+    EXPECT_FALSE(b.SaveToFile(QString::fromStdString((dir / "no-folder" / "x.bmp").string())));
+}
+
+} // namespace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -372,11 +374,16 @@ std::vector<KbRecord> ParseKbDirectory(const std::filesystem::path& folder)
     if (error) {
         throw KbParseError(folder.string(), 0, "", "cannot be listed (" + error.message() + ")");
     }
-    for (const auto& entry : it) {
+    // Stepping with an error code, so that a folder vanishing mid-listing is reported like any
+    // other unreadable source instead of escaping as a filesystem exception.
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
         std::error_code typeError;
-        if (entry.path().extension() == ".kb" && entry.is_regular_file(typeError)) {
-            files.push_back(entry.path());
+        if (it->path().extension() == ".kb" && it->is_regular_file(typeError)) {
+            files.push_back(it->path());
         }
+    }
+    if (error) {
+        throw KbParseError(folder.string(), 0, "", "cannot be listed (" + error.message() + ")");
     }
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });

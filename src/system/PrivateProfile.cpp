@@ -1,0 +1,277 @@
+#include "system/PrivateProfile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Bigger files are not settings files; reading them could exhaust memory.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+QByteArray TrimBlanks(QByteArrayView bytes)
+{
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && IsBlank(bytes[from])) {
+        ++from;
+    }
+    while (to > from && IsBlank(bytes[to - 1])) {
+        --to;
+    }
+    return bytes.sliced(from, to - from).toByteArray();
+}
+
+// Settings written by this program are UTF-8; files from elsewhere may be in a single-byte
+// code page, which Latin-1 reads without losing a byte.
+QString Decode(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        return QString::fromLatin1(bytes);
+    }
+    return text;
+}
+
+enum class LineKind
+{
+    Other,
+    Section,
+    Entry
+};
+
+struct Line
+{
+    QByteArray raw; // without its line break
+    LineKind kind{LineKind::Other};
+    QString name; // section name or key
+    QByteArray keyBytes;
+    QByteArray value;
+};
+
+Line ParseLine(const QByteArray& raw)
+{
+    Line line;
+    line.raw = raw;
+    const QByteArray trimmed = TrimBlanks(raw);
+    if (trimmed.isEmpty() || trimmed.startsWith(';')) {
+        return line;
+    }
+    if (trimmed.startsWith('[')) {
+        // A header that lost its "]" still starts a section, so its keys are not taken for
+        // the previous section's.
+        const qsizetype close = trimmed.indexOf(']');
+        line.kind = LineKind::Section;
+        line.name =
+            Decode(TrimBlanks(QByteArrayView(trimmed).sliced(1, (close < 0 ? trimmed.size() : close) - 1)));
+        return line;
+    }
+    const qsizetype equals = trimmed.indexOf('=');
+    if (equals <= 0) {
+        return line;
+    }
+    line.kind = LineKind::Entry;
+    line.keyBytes = TrimBlanks(QByteArrayView(trimmed).first(equals));
+    line.name = Decode(line.keyBytes);
+    line.value = TrimBlanks(QByteArrayView(trimmed).sliced(equals + 1));
+    return line;
+}
+
+struct Profile
+{
+    std::vector<Line> lines;
+    QByteArray lineBreak{"\n"};
+    bool endsWithBreak{true};
+};
+
+std::optional<QByteArray> ReadBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+Profile Parse(const QByteArray& bytes)
+{
+    Profile profile;
+    if (bytes.contains("\r\n")) {
+        profile.lineBreak = "\r\n";
+    }
+    profile.endsWithBreak = bytes.isEmpty() || bytes.endsWith('\n');
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            end = bytes.size();
+        }
+        QByteArray raw = bytes.mid(start, end - start);
+        if (raw.endsWith('\r')) {
+            raw.chop(1);
+        }
+        profile.lines.push_back(ParseLine(raw));
+        start = end + 1;
+    }
+    return profile;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first header of `section`, or -1.
+int FindSection(const Profile& profile, const QString& section)
+{
+    for (size_t i = 0; i < profile.lines.size(); ++i) {
+        if (profile.lines[i].kind == LineKind::Section && SameName(profile.lines[i].name, section)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Index one past the section's last line (its next header or the end of the file).
+int SectionEnd(const Profile& profile, int header)
+{
+    size_t i = static_cast<size_t>(header) + 1;
+    while (i < profile.lines.size() && profile.lines[i].kind != LineKind::Section) {
+        ++i;
+    }
+    return static_cast<int>(i);
+}
+
+int FindKey(const Profile& profile, int header, const QString& key)
+{
+    const int end = SectionEnd(profile, header);
+    for (int i = header + 1; i < end; ++i) {
+        if (profile.lines[i].kind == LineKind::Entry && SameName(profile.lines[i].name, key)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString Unquote(QString value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+        return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+QString Trimmed(const QString& name)
+{
+    return name.trimmed();
+}
+
+} // namespace
+
+int GetPrivateProfileString(const String& section, const String& key, const String& defaultValue,
+                            String& value, int size, const String& fileName)
+{
+    const int limit = size > 0 ? size - 1 : 0;
+    value = defaultValue.left(limit);
+    const std::optional<QByteArray> bytes = ReadBytes(fileName);
+    if (!bytes) {
+        return 0;
+    }
+    const Profile profile = Parse(*bytes);
+    const int header = FindSection(profile, Trimmed(section));
+    if (header < 0) {
+        return 0;
+    }
+    const int line = FindKey(profile, header, Trimmed(key));
+    if (line < 0) {
+        return 0;
+    }
+    const QString found = Unquote(Decode(profile.lines[line].value)).left(limit);
+    if (found.isEmpty()) {
+        return 0;
+    }
+    value = found;
+    return static_cast<int>(found.size());
+}
+
+bool WritePrivateProfileString(const String& section, const String& key, const String& value,
+                               const String& fileName)
+{
+    const QString sectionName = Trimmed(section);
+    const QString keyName = Trimmed(key);
+    auto hasBreak = [](const QString& s) { return s.contains(u'\n') || s.contains(u'\r'); };
+    if (keyName.isEmpty() || keyName.contains(u'=') || keyName.startsWith(u'[') || keyName.startsWith(u';') ||
+        sectionName.contains(u']') || hasBreak(sectionName) || hasBreak(keyName)) {
+        return false;
+    }
+    QString flatValue = value;
+    flatValue.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    flatValue.replace(u'\r', u' ');
+    flatValue.replace(u'\n', u' ');
+
+    const QFileInfo info(fileName);
+    if (info.exists() && (!info.isFile() || !info.isWritable())) {
+        return false;
+    }
+    Profile profile;
+    if (info.exists()) {
+        const std::optional<QByteArray> bytes = ReadBytes(fileName);
+        if (!bytes) {
+            // Rewriting a file we could not read would lose what is in it.
+            return false;
+        }
+        profile = Parse(*bytes);
+        if (!profile.lines.empty() && profile.endsWithBreak && profile.lines.back().raw.isEmpty()) {
+            profile.lines.pop_back(); // the empty piece after the final line break
+        }
+    }
+
+    const int header = FindSection(profile, sectionName);
+    if (header < 0) {
+        if (!profile.lines.empty() && !TrimBlanks(profile.lines.back().raw).isEmpty()) {
+            profile.lines.push_back(ParseLine({}));
+        }
+        profile.lines.push_back(ParseLine("[" + sectionName.toUtf8() + "]"));
+        profile.lines.push_back(ParseLine(keyName.toUtf8() + "=" + flatValue.toUtf8()));
+    } else if (const int line = FindKey(profile, header, keyName); line >= 0) {
+        Line& entry = profile.lines[line];
+        // Keep the spelling of the key already in the file.
+        entry = ParseLine(entry.keyBytes + "=" + flatValue.toUtf8());
+    } else {
+        int insertAt = SectionEnd(profile, header);
+        while (insertAt > header + 1 && TrimBlanks(profile.lines[insertAt - 1].raw).isEmpty()) {
+            --insertAt;
+        }
+        profile.lines.insert(profile.lines.begin() + insertAt,
+                             ParseLine(keyName.toUtf8() + "=" + flatValue.toUtf8()));
+    }
+
+    QByteArray text;
+    for (const Line& line : profile.lines) {
+        text += line.raw;
+        text += profile.lineBreak;
+    }
+    QSaveFile out(fileName);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "toolkit/CustomLabel.h"
+
+class TLabel : public TCustomLabel
+{
+public:
+    using TCustomLabel::TCustomLabel;
+};

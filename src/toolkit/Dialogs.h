@@ -1,0 +1,5 @@
+#pragma once
+
+// The common dialogs.
+#include "toolkit/FindDialog.h"
+#include "toolkit/FontDialog.h"

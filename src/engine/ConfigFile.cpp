@@ -1,0 +1,301 @@
+#include "engine/ConfigFile.h"
+
+#include "engine/ErrorState.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+std::string QuoteText(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(byte));
+            quoted += hex;
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+bool NeedsQuotes(const std::string& name)
+{
+    if (name.empty() || name.front() == ' ' || name.back() == ' ' || name.front() == '#' ||
+        name.front() == ';' || name.front() == '[' || name.front() == '"') {
+        return true;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '=' || c == '"' || c == '\\' || byte < 0x20 || byte == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote.
+bool ParseQuoted(const std::string& line, std::size_t& pos, std::string& text)
+{
+    text.clear();
+    ++pos;
+    while (pos < line.size()) {
+        const char c = line[pos++];
+        if (c == '"') {
+            return true;
+        }
+        if (c != '\\') {
+            text += c;
+            continue;
+        }
+        if (pos >= line.size()) {
+            return false;
+        }
+        const char escaped = line[pos++];
+        if (escaped == '"' || escaped == '\\') {
+            text += escaped;
+        } else if (escaped == 'x' && pos + 1 < line.size() && HexValue(line[pos]) >= 0 &&
+                   HexValue(line[pos + 1]) >= 0) {
+            text += char(HexValue(line[pos]) * 16 + HexValue(line[pos + 1]));
+            pos += 2;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+void SkipSpaces(const std::string& line, std::size_t& pos)
+{
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) {
+        ++pos;
+    }
+}
+
+std::string TrimRight(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+void FormatNode(const ConfigTree::Node& node, const std::string& path, std::string& out)
+{
+    out += "\n[" + path + "]\n";
+    for (const auto& [name, value] : node.Parameters) {
+        out += NeedsQuotes(name) ? QuoteText(name) : name;
+        out += " = ";
+        out += QuoteText(value);
+        out += '\n';
+    }
+    for (const auto& child : node.Children) {
+        FormatNode(*child, path + "/" + ConfigTree::EscapeName(child->Name), out);
+    }
+}
+
+Status Damaged(const std::string& path, int lineNumber, const char* why)
+{
+    return Fail(kConfigDamaged, "Datei: " + path + "\nZeile " + std::to_string(lineNumber) + ": " + why);
+}
+
+} // namespace
+
+Status LoadConfigFile(const std::string& path, ConfigTree& tree)
+{
+    std::error_code error;
+    const auto state = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(state)) {
+        return Fail(kConfigFileNotFound, "Datei: " + path);
+    }
+    if (!std::filesystem::is_regular_file(state)) {
+        return Fail(kConfigDamaged, "Datei: " + path + "\nKeine gewöhnliche Datei.");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Fail(kConfigDamaged, "Datei: " + path + "\nNicht lesbar: " + std::strerror(errno));
+    }
+    std::stringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        return Fail(kConfigDamaged, "Datei: " + path + "\nLesefehler.");
+    }
+
+    ConfigTree loaded;
+    ConfigTree::Node* node = nullptr;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(content, line)) {
+        ++lineNumber;
+        line = TrimRight(line);
+        std::size_t pos = 0;
+        SkipSpaces(line, pos);
+        if (pos == line.size() || line[pos] == '#' || line[pos] == ';') {
+            continue;
+        }
+        if (line.find('\0') != std::string::npos) {
+            return Damaged(path, lineNumber, "Nullzeichen im Text.");
+        }
+        if (line[pos] == '[') {
+            if (line.back() != ']') {
+                return Damaged(path, lineNumber, "Abschluss ']' fehlt.");
+            }
+            std::vector<std::string> names;
+            if (!ConfigTree::SplitPath(std::string_view(line).substr(pos + 1, line.size() - pos - 2),
+                                       names)) {
+                return Damaged(path, lineNumber, "Ungültiger Knotenpfad.");
+            }
+            node = &loaded.FindOrCreate(names);
+            continue;
+        }
+        if (!node) {
+            return Damaged(path, lineNumber, "Parameter vor dem ersten Knoten.");
+        }
+        std::string name;
+        if (line[pos] == '"') {
+            if (!ParseQuoted(line, pos, name)) {
+                return Damaged(path, lineNumber, "Ungültiger Name in Anführungszeichen.");
+            }
+            SkipSpaces(line, pos);
+            if (pos >= line.size() || line[pos] != '=') {
+                return Damaged(path, lineNumber, "'=' fehlt.");
+            }
+        } else {
+            const std::size_t equals = line.find('=', pos);
+            if (equals == std::string::npos) {
+                return Damaged(path, lineNumber, "'=' fehlt.");
+            }
+            name = TrimRight(line.substr(pos, equals - pos));
+            pos = equals;
+        }
+        ++pos;
+        SkipSpaces(line, pos);
+        std::string value;
+        if (pos >= line.size() || line[pos] != '"' || !ParseQuoted(line, pos, value)) {
+            return Damaged(path, lineNumber, "Wert in Anführungszeichen erwartet.");
+        }
+        SkipSpaces(line, pos);
+        if (pos != line.size()) {
+            return Damaged(path, lineNumber, "Unerwarteter Text nach dem Wert.");
+        }
+        if (name.empty()) {
+            return Damaged(path, lineNumber, "Leerer Parametername.");
+        }
+        bool replaced = false;
+        for (auto& parameter : node->Parameters) {
+            if (NamesEqual(parameter.first, name)) {
+                parameter.second = value;
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            node->Parameters.emplace_back(name, value);
+        }
+    }
+    tree = std::move(loaded);
+    return kOk;
+}
+
+std::string FormatConfig(const ConfigTree& tree)
+{
+    std::string out = "# Vellumar database engine configuration.\n"
+                      "# One block per node: [its path], then NAME = \"value\" lines.\n";
+    for (const auto& child : tree.Root().Children) {
+        FormatNode(*child, ConfigTree::EscapeName(child->Name), out);
+    }
+    return out;
+}
+
+Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
+                      const std::function<void()>& beforeRename)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = fs::absolute(fs::path(path));
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (error) {
+        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + error.message());
+    }
+    std::string temporary = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + std::strerror(errno));
+    }
+    // A replaced file keeps the permissions of the one it replaces.
+    struct stat old
+    {
+    };
+    if (::stat(target.c_str(), &old) == 0) {
+        fchmod(fd, old.st_mode & 07777);
+    } else {
+        fchmod(fd, 0644);
+    }
+    const std::string text = FormatConfig(tree);
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
+        }
+        written += std::size_t(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
+    }
+    try {
+        if (beforeRename) {
+            beforeRename();
+        }
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        return Fail(kConfigWriteFailed, "Datei: " + path + "\nSpeichern abgebrochen.");
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
+    }
+    return kOk;
+}
+
+} // namespace engine

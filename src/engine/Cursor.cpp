@@ -1,0 +1,167 @@
+#include "engine/Cursor.h"
+
+#include "engine/EngineState.h"
+#include "engine/QueryCursor.h"
+#include "engine/TableCursor.h"
+
+namespace engine {
+
+namespace {
+
+template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
+{
+    return Guarded([&](EngineState& state) -> Status {
+        EngineCursor* cursor = nullptr;
+        if (const Status status = state.Cursor(handle, cursor); status != kOk) {
+            return status;
+        }
+        return body(*cursor);
+    });
+}
+
+Status CheckLock(LockMode lock)
+{
+    return lock == kNoLock
+               ? kOk
+               : Fail(kNotSupported, "Sperren werden nicht unterstützt; die Tabellen sind schreibgeschützt.");
+}
+
+} // namespace
+
+Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields,
+                 CursorHandle& cursor)
+{
+    return Guarded([&](EngineState& state) -> Status {
+        cursor = 0;
+        DatabaseEntry* entry = nullptr;
+        if (const Status status = state.Database(database, entry); status != kOk) {
+            return status;
+        }
+        if (!tableName) {
+            return Fail(kInvalidParameter, "Kein Tabellenname.");
+        }
+        std::unique_ptr<TableCursor> opened;
+        if (const Status status =
+                TableCursor::Open(entry->Directory, tableName, indexFields ? indexFields : "", opened);
+            status != kOk) {
+            return status;
+        }
+        cursor = state.AddCursor(database, std::move(opened));
+        return kOk;
+    });
+}
+
+Status OpenQuery(DatabaseHandle database, const char* sql, CursorHandle& cursor)
+{
+    return Guarded([&](EngineState& state) -> Status {
+        cursor = 0;
+        DatabaseEntry* entry = nullptr;
+        if (const Status status = state.Database(database, entry); status != kOk) {
+            return status;
+        }
+        if (!sql) {
+            return Fail(kInvalidParameter, "Keine SQL-Anweisung.");
+        }
+        std::unique_ptr<QueryCursor> opened;
+        if (const Status status = QueryCursor::Open(entry->Directory, sql, opened); status != kOk) {
+            return status;
+        }
+        cursor = state.AddCursor(database, std::move(opened));
+        return kOk;
+    });
+}
+
+Status CloseCursor(CursorHandle& cursor)
+{
+    return Guarded([&](EngineState& state) -> Status {
+        if (!state.RemoveCursor(cursor)) {
+            return Fail(kInvalidHandle, "Cursor-Handle " + std::to_string(cursor));
+        }
+        cursor = 0;
+        return kOk;
+    });
+}
+
+Status GetCursorProperties(CursorHandle cursor, CursorProperties& properties)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        properties = c.Properties();
+        return kOk;
+    });
+}
+
+Status GetFieldDescriptors(CursorHandle cursor, std::vector<FieldDescriptor>& descriptors)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        descriptors = c.Layout().Descriptors();
+        return kOk;
+    });
+}
+
+Status GetKeyFieldNumbers(CursorHandle cursor, std::vector<std::uint16_t>& fieldNumbers)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        fieldNumbers = c.KeyFieldNumbers();
+        return kOk;
+    });
+}
+
+Status GetRecordCount(CursorHandle cursor, std::uint32_t& count)
+{
+    count = 0;
+    return WithCursor(cursor, [&](EngineCursor& c) { return c.Count(count); });
+}
+
+Status SetToBegin(CursorHandle cursor)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) { return c.SetToBegin(); });
+}
+
+Status SetToEnd(CursorHandle cursor)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) { return c.SetToEnd(); });
+}
+
+Status SetToSequenceNumber(CursorHandle cursor, std::uint32_t sequenceNumber)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) { return c.SetToSequence(sequenceNumber); });
+}
+
+Status GetNextRecord(CursorHandle cursor, LockMode lock, std::uint8_t* record, RecordProperties* properties)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        const Status status = CheckLock(lock);
+        return status != kOk ? status : c.Next(record, properties);
+    });
+}
+
+Status GetPriorRecord(CursorHandle cursor, LockMode lock, std::uint8_t* record, RecordProperties* properties)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        const Status status = CheckLock(lock);
+        return status != kOk ? status : c.Prior(record, properties);
+    });
+}
+
+Status GetRecord(CursorHandle cursor, LockMode lock, std::uint8_t* record, RecordProperties* properties)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        const Status status = CheckLock(lock);
+        return status != kOk ? status : c.Current(record, properties);
+    });
+}
+
+Status GetField(CursorHandle cursor, std::uint16_t fieldNumber, const std::uint8_t* record, FieldValue& value,
+                bool& blank)
+{
+    value = std::monostate{};
+    blank = true;
+    return WithCursor(cursor, [&](EngineCursor& c) { return c.Field(fieldNumber, record, value, blank); });
+}
+
+Status SetToKey(CursorHandle cursor, KeySearch search, std::uint16_t fieldCount, const FieldValue* key)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) { return c.SetToKey(search, fieldCount, key); });
+}
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/CursorProperties.h"
+#include "engine/FieldValue.h"
+#include "engine/RecordLayout.h"
+#include "engine/Status.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// What every kind of cursor shares: its record layout, and a position counted in sequence
+// numbers (0 before the first record, count + 1 after the last). The kinds supply the count
+// and the reading of one record by its sequence number.
+class EngineCursor
+{
+public:
+    virtual ~EngineCursor() = default;
+
+    void SetId(std::uint32_t id) { m_id = id; }
+    std::uint32_t Id() const { return m_id; }
+
+    const RecordLayout& Layout() const { return m_layout; }
+    virtual CursorProperties Properties() const = 0;
+    virtual std::vector<std::uint16_t> KeyFieldNumbers() const { return {}; }
+
+    virtual Status Count(std::uint32_t& count) = 0;
+
+    Status SetToBegin();
+    Status SetToEnd();
+    Status SetToSequence(std::uint32_t sequence);
+    Status Next(std::uint8_t* record, RecordProperties* properties);
+    Status Prior(std::uint8_t* record, RecordProperties* properties);
+    Status Current(std::uint8_t* record, RecordProperties* properties);
+    Status Field(std::uint16_t fieldNumber, const std::uint8_t* record, FieldValue& value, bool& blank);
+
+    virtual Status SetToKey(KeySearch search, std::uint16_t fieldCount, const FieldValue* key);
+
+protected:
+    // Reads record `sequence` (1..count) into `record` (may be null) and fills `properties`.
+    virtual Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) = 0;
+    // The value of a blob field of a record this cursor read.
+    virtual Status ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value) = 0;
+
+    void SetPosition(std::uint32_t sequence) { m_position = sequence; }
+
+    RecordLayout m_layout;
+
+private:
+    std::uint32_t m_id{0};
+    std::uint32_t m_position{0};
+};
+
+} // namespace engine

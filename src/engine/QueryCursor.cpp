@@ -1,0 +1,274 @@
+#include "engine/QueryCursor.h"
+
+#include "engine/ErrorState.h"
+#include "engine/SqlRewriter.h"
+#include "engine/TableFile.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <limits>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+// Lets the caller's statement read and compute, nothing else: no writes, no ATTACH, no
+// PRAGMA, no transactions.
+int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+std::string FileUri(const std::string& path)
+{
+    std::string uri = "file:";
+    static const char* kHex = "0123456789ABCDEF";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri + "?mode=ro";
+}
+
+bool OnlySpaceOrSemicolons(const char* tail)
+{
+    // Comments after the statement are fine; a second statement is not.
+    const std::string rest = tail ? tail : "";
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const char c = rest[i];
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ';') {
+            ++i;
+        } else if (c == '-' && i + 1 < rest.size() && rest[i + 1] == '-') {
+            while (i < rest.size() && rest[i] != '\n') {
+                ++i;
+            }
+        } else if (c == '/' && i + 1 < rest.size() && rest[i + 1] == '*') {
+            const auto close = rest.find("*/", i + 2);
+            i = close == std::string::npos ? rest.size() : close + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Status QueryCursor::Failure(int resultCode, Status fallback)
+{
+    return FailFromSqlite(resultCode, m_connection.Handle(), "SQL: " + m_sql, fallback);
+}
+
+Status QueryCursor::Open(const std::string& directory, const std::string& sql,
+                         std::unique_ptr<QueryCursor>& cursor)
+{
+    auto opened = std::make_unique<QueryCursor>();
+    if (const Status status = opened->m_connection.OpenMemory(); status != kOk) {
+        return status;
+    }
+    sqlite3* db = opened->m_connection.Handle();
+
+    // Attach every table file the statement names, each once.
+    std::map<std::string, SqlRewriter::Table> attached;
+    Status attachStatus = kOk;
+    const auto resolve = [&](const std::string& name) -> std::optional<SqlRewriter::Table> {
+        if (attachStatus != kOk) {
+            return std::nullopt;
+        }
+        std::string filePath;
+        std::string fileName;
+        if (FindTableFile(directory, name, filePath, fileName) != kOk) {
+            return std::nullopt;
+        }
+        if (const auto it = attached.find(filePath); it != attached.end()) {
+            return it->second;
+        }
+        Connection probe;
+        TableFile table;
+        if (const Status status = OpenTableFile(directory, fileName, probe, table); status != kOk) {
+            attachStatus = status;
+            return std::nullopt;
+        }
+        const std::string schema = "t" + std::to_string(attached.size() + 1);
+        Statement attach;
+        int rc = attach.Prepare(db, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
+        if (rc == SQLITE_OK) {
+            attach.BindText(1, FileUri(filePath));
+            rc = attach.Step();
+        }
+        if (rc != SQLITE_DONE) {
+            attachStatus = FailFromSqlite(rc, db, "Datei: " + filePath, kFileAccess);
+            return std::nullopt;
+        }
+        if (opened->m_firstTable.empty()) {
+            opened->m_firstTable = table.TableName;
+        }
+        return attached[filePath] = SqlRewriter::Table{schema, table.TableName};
+    };
+    opened->m_sql = SqlRewriter::Rewrite(sql, resolve);
+    if (attachStatus != kOk) {
+        return attachStatus;
+    }
+    if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", ""); status != kOk) {
+        return status;
+    }
+    sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+
+    const char* tail = nullptr;
+    int rc = opened->m_statement.Prepare(db, opened->m_sql, &tail);
+    if (rc != SQLITE_OK) {
+        const bool refused = (rc & 0xff) == SQLITE_AUTH;
+        return FailFromSqlite(rc, db, "SQL: " + sql, refused ? kSqlNotReadOnly : kSqlError);
+    }
+    if (!opened->m_statement.IsPrepared()) {
+        return Fail(kSqlError, "SQL: " + sql + "\nLeere Anweisung.");
+    }
+    if (!OnlySpaceOrSemicolons(tail)) {
+        return Fail(kSqlMultipleStatements, "SQL: " + sql);
+    }
+    sqlite3_stmt* statement = opened->m_statement.Handle();
+    if (!sqlite3_stmt_readonly(statement) || opened->m_statement.ColumnCount() == 0) {
+        return Fail(kSqlNotReadOnly, "SQL: " + sql);
+    }
+    if (sqlite3_bind_parameter_count(statement) > 0) {
+        return Fail(kSqlUnboundParameters, "SQL: " + sql);
+    }
+
+    // Fields take the declared types of their source columns; computed ones are typed by
+    // their first value.
+    const int columnCount = opened->m_statement.ColumnCount();
+    bool peeked = false;
+    int peek = SQLITE_DONE;
+    std::vector<RecordLayout::Column> columns;
+    for (int i = 0; i < columnCount; ++i) {
+        RecordLayout::Column column;
+        const char* name = sqlite3_column_name(statement, i);
+        column.Name = name ? name : "";
+        if (const char* declared = sqlite3_column_decltype(statement, i)) {
+            column.Type = ParseDeclaredType(declared);
+        } else {
+            if (!peeked) {
+                peek = opened->m_statement.Step();
+                peeked = true;
+            }
+            const int type = peek == SQLITE_ROW ? sqlite3_column_type(statement, i) : SQLITE_TEXT;
+            column.Type = type == SQLITE_INTEGER ? ColumnType{fldINT32, fldstNONE, 0, 0}
+                          : type == SQLITE_FLOAT ? ColumnType{fldFLOAT, fldstNONE, 0, 0}
+                          : type == SQLITE_BLOB  ? ColumnType{fldBLOB, fldstBINARY, 0, 0}
+                                                 : ColumnType{fldZSTRING, fldstNONE, kDefaultStringSize, 0};
+        }
+        columns.push_back(std::move(column));
+    }
+    if (peeked) {
+        if (peek != SQLITE_ROW && peek != SQLITE_DONE) {
+            return opened->Failure(peek, kSqlError);
+        }
+        opened->m_statement.Reset();
+    }
+    if (const Status status = opened->m_layout.Build(columns); status != kOk) {
+        return status;
+    }
+    cursor = std::move(opened);
+    return kOk;
+}
+
+CursorProperties QueryCursor::Properties() const
+{
+    CursorProperties properties;
+    properties.Kind = ckQuery;
+    properties.TableName = m_firstTable;
+    properties.TableType = kTableTypeName;
+    properties.FieldCount = m_layout.FieldCount();
+    properties.RecordSize = m_layout.RecordSize();
+    properties.Numbering = rnSequence;
+    properties.ReadOnly = true;
+    return properties;
+}
+
+Status QueryCursor::Count(std::uint32_t& count)
+{
+    if (!m_count) {
+        Statement counter;
+        std::string sql = m_sql;
+        while (!sql.empty() && (std::isspace(static_cast<unsigned char>(sql.back())) || sql.back() == ';')) {
+            sql.pop_back();
+        }
+        int rc = counter.Prepare(m_connection.Handle(), "SELECT COUNT(*) FROM (" + sql + "\n)");
+        if (rc != SQLITE_OK) {
+            return Failure(rc, kSqlError);
+        }
+        rc = counter.Step();
+        if (rc != SQLITE_ROW) {
+            return Failure(rc, kSqlError);
+        }
+        m_count = std::uint32_t(
+            std::min<std::int64_t>(counter.Int64(0), std::numeric_limits<std::uint32_t>::max() - 1));
+    }
+    count = *m_count;
+    return kOk;
+}
+
+Status QueryCursor::MoveTo(std::uint32_t sequence)
+{
+    if (sequence < m_position) {
+        m_statement.Reset();
+        m_position = 0;
+    }
+    while (m_position < sequence) {
+        const int rc = m_statement.Step();
+        if (rc != SQLITE_ROW) {
+            m_statement.Reset();
+            m_position = 0;
+            return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc, kSqlError);
+        }
+        ++m_position;
+    }
+    return kOk;
+}
+
+Status QueryCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties)
+{
+    if (const Status status = MoveTo(sequence); status != kOk) {
+        return status;
+    }
+    properties.SequenceNumber = sequence;
+    properties.PhysicalRecordNumber = sequence;
+    if (!record) {
+        return kOk;
+    }
+    m_layout.WriteHeader(record, Id(), sequence, 0);
+    for (std::uint16_t i = 0; i < m_layout.FieldCount(); ++i) {
+        if (!m_layout.IsBlob(i)) {
+            m_layout.Store(record, i, ColumnValue(m_statement, i, m_layout.Columns()[i].Type));
+        }
+    }
+    return kOk;
+}
+
+Status QueryCursor::ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value)
+{
+    if (const Status status = MoveTo(RecordLayout::Sequence(record)); status != kOk) {
+        return status;
+    }
+    value = ColumnValue(m_statement, fieldIndex, m_layout.Columns()[fieldIndex].Type);
+    return kOk;
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/EngineCursor.h"
+#include "engine/Sqlite.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// The result of one read-only SELECT over the tables of a directory. The statement runs on
+// an in-memory connection to which the table files it names are attached read-only; an
+// authorizer lets it read and nothing else. The count is SQLite's COUNT(*) over the
+// statement, so no row is read to count. Rows are reached by stepping the statement; a step
+// back re-runs it from the start.
+class QueryCursor : public EngineCursor
+{
+public:
+    static Status Open(const std::string& directory, const std::string& sql,
+                       std::unique_ptr<QueryCursor>& cursor);
+
+    CursorProperties Properties() const override;
+    Status Count(std::uint32_t& count) override;
+
+protected:
+    Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) override;
+    Status ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value) override;
+
+private:
+    Status MoveTo(std::uint32_t sequence);
+    Status Failure(int resultCode, Status fallback);
+
+    Connection m_connection;
+    std::string m_sql; // as rewritten for the attached tables
+    std::string m_firstTable;
+    Statement m_statement;
+    std::uint32_t m_position{0}; // row the statement stands on, 0 before the first
+    std::optional<std::uint32_t> m_count;
+};
+
+} // namespace engine

@@ -1,0 +1,200 @@
+#include "engine/Sqlite.h"
+
+#include "engine/ErrorState.h"
+
+#include <sqlite3.h>
+
+namespace engine {
+
+Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, Status fallback)
+{
+    Status status = fallback;
+    switch (resultCode & 0xff) {
+    case SQLITE_CORRUPT:
+        status = kTableCorrupt;
+        break;
+    case SQLITE_NOTADB:
+        status = kNotATable;
+        break;
+    case SQLITE_NOMEM:
+        status = kOutOfMemory;
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        status = kFileAccess;
+        break;
+    case SQLITE_READONLY:
+        status = kReadOnly;
+        break;
+    default:
+        break;
+    }
+    std::string detail = context;
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+    if (text && *text) {
+        if (!detail.empty()) {
+            detail += '\n';
+        }
+        detail += "SQLite: ";
+        detail += text;
+    }
+    return Fail(status, std::move(detail));
+}
+
+Connection::~Connection()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+    }
+}
+
+void Connection::Adopt(sqlite3* db)
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+    }
+    m_db = db;
+}
+
+Status Connection::OpenMemory()
+{
+    const int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const Status status = FailFromSqlite(rc, m_db, "", kInternalError);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return status;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    return kOk;
+}
+
+Status Connection::OpenForWriting(const std::string& path)
+{
+    const int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const Status status = FailFromSqlite(rc, m_db, "Datei: " + path, kFileAccess);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return status;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    return kOk;
+}
+
+Status Connection::Execute(const char* sql, const std::string& context)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK) {
+        return FailFromSqlite(rc, m_db, context, kInternalError);
+    }
+    return kOk;
+}
+
+Statement::~Statement()
+{
+    Finalize();
+}
+
+int Statement::Prepare(sqlite3* db, std::string_view sql, const char** tail)
+{
+    Finalize();
+    return sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &m_stmt, tail);
+}
+
+void Statement::Finalize()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+void Statement::Reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+void Statement::BindInt64(int index, std::int64_t value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+}
+
+void Statement::BindDouble(int index, double value)
+{
+    sqlite3_bind_double(m_stmt, index, value);
+}
+
+void Statement::BindText(int index, std::string_view text)
+{
+    sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void Statement::BindBlob(int index, std::string_view bytes)
+{
+    sqlite3_bind_blob64(m_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+}
+
+void Statement::BindNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
+}
+
+int Statement::Step()
+{
+    return sqlite3_step(m_stmt);
+}
+
+int Statement::ColumnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+bool Statement::IsNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+std::int64_t Statement::Int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::Double(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+std::string Statement::Text(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return text ? std::string(text, std::size_t(size)) : std::string();
+}
+
+std::string Statement::Blob(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return bytes ? std::string(bytes, std::size_t(size)) : std::string();
+}
+
+std::string QuoteIdentifier(std::string_view name)
+{
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+} // namespace engine

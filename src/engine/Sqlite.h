@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/Status.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Maps an SQLite result code to the engine's status for a failure while reading a table
+// (corruption, not-a-database, I/O, memory) and records `context` and SQLite's text with it.
+Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, Status fallback);
+
+// One SQLite connection; closed with the object. Not copyable or movable, because prepared
+// statements keep a pointer to it.
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // An in-memory main database that table files are attached to (URI names allowed).
+    Status OpenMemory();
+    // A file opened read-write, created when absent (the table writer).
+    Status OpenForWriting(const std::string& path);
+
+    // Takes ownership of a connection opened elsewhere, closing any held before.
+    void Adopt(sqlite3* db);
+
+    sqlite3* Handle() const { return m_db; }
+    bool IsOpen() const { return m_db != nullptr; }
+
+    // Runs statements that return no rows (the engine's own, never the caller's SQL).
+    Status Execute(const char* sql, const std::string& context);
+
+private:
+    sqlite3* m_db{nullptr};
+};
+
+// A prepared statement. Binds are 1-based, columns 0-based, as in SQLite's C API. Not
+// copyable or movable: callers hold it by value or by std::unique_ptr.
+class Statement
+{
+public:
+    Statement() = default;
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Prepares `sql`; `tail` receives the unparsed rest when not null.
+    int Prepare(sqlite3* db, std::string_view sql, const char** tail = nullptr);
+    void Finalize();
+    bool IsPrepared() const { return m_stmt != nullptr; }
+    sqlite3_stmt* Handle() const { return m_stmt; }
+
+    void Reset();
+    void BindInt64(int index, std::int64_t value);
+    void BindDouble(int index, double value);
+    void BindText(int index, std::string_view text);
+    void BindBlob(int index, std::string_view bytes);
+    void BindNull(int index);
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step();
+
+    int ColumnCount() const;
+    bool IsNull(int column) const;
+    std::int64_t Int64(int column) const;
+    double Double(int column) const;
+    std::string Text(int column) const;
+    std::string Blob(int column) const;
+
+private:
+    sqlite3_stmt* m_stmt{nullptr};
+};
+
+// A name as an SQL identifier in double quotes, inner quotes doubled.
+std::string QuoteIdentifier(std::string_view name);
+
+} // namespace engine

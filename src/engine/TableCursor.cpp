@@ -1,0 +1,327 @@
+#include "engine/TableCursor.h"
+
+#include "engine/ErrorState.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// How far ahead the index walk steps before a jump is served by the rowid array instead.
+constexpr std::uint32_t kWalkReach = 4096;
+
+std::vector<std::string> SplitFields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::string current;
+    for (const char c : text + ";") {
+        if (c == ';') {
+            while (!current.empty() && current.back() == ' ') {
+                current.pop_back();
+            }
+            const auto first = current.find_first_not_of(' ');
+            if (first != std::string::npos) {
+                fields.push_back(current.substr(first));
+            }
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
+Status TableCursor::Open(const std::string& directory, const std::string& tableName,
+                         const std::string& indexFields, std::unique_ptr<TableCursor>& cursor)
+{
+    auto opened = std::make_unique<TableCursor>();
+    if (const Status status = OpenTableFile(directory, tableName, opened->m_connection, opened->m_table);
+        status != kOk) {
+        return status;
+    }
+    if (const Status status = opened->m_layout.Build(opened->m_table.Columns); status != kOk) {
+        return status;
+    }
+    const TableFile& table = opened->m_table;
+    if (!indexFields.empty()) {
+        const std::vector<std::string> wanted = SplitFields(indexFields);
+        const IndexInfo* chosen = nullptr;
+        for (const IndexInfo& index : table.Indexes) {
+            const bool sameFields =
+                index.Fields.size() == wanted.size() &&
+                std::equal(wanted.begin(), wanted.end(), index.Fields.begin(), EqualsNoCase);
+            if (sameFields || EqualsNoCase(index.Name, indexFields)) {
+                chosen = &index;
+                break;
+            }
+        }
+        if (!chosen) {
+            return Fail(kIndexNotFound, "Index: " + indexFields + "\nTabelle: " + table.FilePath);
+        }
+        for (const std::string& field : chosen->Fields) {
+            const auto column = std::find_if(table.Columns.begin(), table.Columns.end(),
+                                             [&](const auto& c) { return EqualsNoCase(c.Name, field); });
+            if (column == table.Columns.end()) {
+                return Fail(kFieldNotFound, "Feld: " + field + "\nTabelle: " + table.FilePath);
+            }
+            opened->m_keyFields.push_back(std::uint16_t(column - table.Columns.begin() + 1));
+            opened->m_orderBy += QuoteIdentifier(column->Name) + (chosen->Descending ? " DESC, " : ", ");
+        }
+        // Ties of a non-unique index are ordered by rowid, as the index itself stores them.
+        opened->m_orderBy += "rowid";
+    } else {
+        opened->m_orderBy = "rowid";
+    }
+    if (const Status status = opened->Prepare(); status != kOk) {
+        return status;
+    }
+    cursor = std::move(opened);
+    return kOk;
+}
+
+Status TableCursor::Failure(int resultCode, Status fallback)
+{
+    return FailFromSqlite(resultCode, m_connection.Handle(), "Tabelle: " + m_table.FilePath, fallback);
+}
+
+Status TableCursor::Prepare()
+{
+    const std::string table = QuoteIdentifier(m_table.TableName);
+    std::string columns = "rowid";
+    m_rowColumns.clear();
+    for (std::uint16_t i = 0; i < m_layout.FieldCount(); ++i) {
+        if (!m_layout.IsBlob(i)) {
+            columns += ", " + QuoteIdentifier(m_table.Columns[i].Name);
+            m_rowColumns.push_back(i);
+        }
+    }
+    if (const int rc = m_row.Prepare(m_connection.Handle(),
+                                     "SELECT " + columns + " FROM " + table + " WHERE rowid = ?1");
+        rc != SQLITE_OK) {
+        return Failure(rc, kNotATable);
+    }
+    if (const int rc =
+            m_walk.Prepare(m_connection.Handle(), "SELECT rowid FROM " + table + " ORDER BY " + m_orderBy);
+        rc != SQLITE_OK) {
+        return Failure(rc, kNotATable);
+    }
+    m_blobs.resize(m_layout.FieldCount());
+    return kOk;
+}
+
+CursorProperties TableCursor::Properties() const
+{
+    CursorProperties properties;
+    properties.Kind = ckTable;
+    properties.TableName = m_table.FileName;
+    properties.TableType = kTableTypeName;
+    properties.FieldCount = m_layout.FieldCount();
+    properties.KeyFieldCount = std::uint16_t(m_keyFields.size());
+    properties.IndexCount = std::uint16_t(m_table.Indexes.size());
+    properties.RecordSize = m_layout.RecordSize();
+    properties.Numbering = rnSequence;
+    properties.ReadOnly = true;
+    return properties;
+}
+
+Status TableCursor::Count(std::uint32_t& count)
+{
+    if (!m_count) {
+        if (m_rowIdsBuilt) {
+            m_count = std::uint32_t(m_rowIds.size());
+        } else {
+            Statement statement;
+            int rc = statement.Prepare(m_connection.Handle(),
+                                       "SELECT COUNT(*) FROM " + QuoteIdentifier(m_table.TableName));
+            if (rc != SQLITE_OK) {
+                return Failure(rc, kTableCorrupt);
+            }
+            rc = statement.Step();
+            if (rc != SQLITE_ROW) {
+                return Failure(rc, kTableCorrupt);
+            }
+            const auto rows = statement.Int64(0);
+            m_count =
+                std::uint32_t(std::min<std::int64_t>(rows, std::numeric_limits<std::uint32_t>::max() - 1));
+        }
+    }
+    count = *m_count;
+    return kOk;
+}
+
+Status TableCursor::BuildRowIds()
+{
+    std::vector<std::int64_t> rowIds;
+    if (m_count) {
+        rowIds.reserve(*m_count);
+    }
+    Statement scan;
+    int rc = scan.Prepare(m_connection.Handle(), "SELECT rowid FROM " + QuoteIdentifier(m_table.TableName) +
+                                                     " ORDER BY " + m_orderBy);
+    if (rc != SQLITE_OK) {
+        return Failure(rc, kTableCorrupt);
+    }
+    while ((rc = scan.Step()) == SQLITE_ROW) {
+        rowIds.push_back(scan.Int64(0));
+    }
+    if (rc != SQLITE_DONE) {
+        return Failure(rc, kTableCorrupt);
+    }
+    m_rowIds = std::move(rowIds);
+    m_rowIdsBuilt = true;
+    m_count = std::uint32_t(m_rowIds.size());
+    m_walk.Reset();
+    m_walkPosition = 0;
+    return kOk;
+}
+
+Status TableCursor::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
+{
+    if (!m_rowIdsBuilt) {
+        if (sequence == m_walkPosition && m_walkPosition > 0) {
+            rowId = m_walk.Int64(0);
+            return kOk;
+        }
+        const bool walkable =
+            sequence > m_walkPosition ? sequence - m_walkPosition <= kWalkReach : sequence <= kWalkReach;
+        if (walkable) {
+            if (sequence < m_walkPosition) {
+                m_walk.Reset();
+                m_walkPosition = 0;
+            }
+            while (m_walkPosition < sequence) {
+                const int rc = m_walk.Step();
+                if (rc != SQLITE_ROW) {
+                    m_walk.Reset();
+                    m_walkPosition = 0;
+                    return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc, kTableCorrupt);
+                }
+                ++m_walkPosition;
+            }
+            rowId = m_walk.Int64(0);
+            return kOk;
+        }
+        if (const Status status = BuildRowIds(); status != kOk) {
+            return status;
+        }
+    }
+    if (sequence < 1 || sequence > m_rowIds.size()) {
+        return Fail(kEndOfFile);
+    }
+    rowId = m_rowIds[sequence - 1];
+    return kOk;
+}
+
+Status TableCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties)
+{
+    std::int64_t rowId = 0;
+    if (const Status status = RowIdAt(sequence, rowId); status != kOk) {
+        return status;
+    }
+    properties.SequenceNumber = sequence;
+    properties.PhysicalRecordNumber = std::uint32_t(rowId);
+    if (!record) {
+        return kOk;
+    }
+    m_row.Reset();
+    m_row.BindInt64(1, rowId);
+    const int rc = m_row.Step();
+    if (rc != SQLITE_ROW) {
+        m_row.Reset();
+        return rc == SQLITE_DONE ? Fail(kRecordNotFound) : Failure(rc, kTableCorrupt);
+    }
+    m_layout.WriteHeader(record, Id(), sequence, rowId);
+    for (std::size_t i = 0; i < m_rowColumns.size(); ++i) {
+        const auto field = std::uint16_t(m_rowColumns[i]);
+        m_layout.Store(record, field, ColumnValue(m_row, int(i + 1), m_table.Columns[field].Type));
+    }
+    m_row.Reset();
+    return kOk;
+}
+
+Status TableCursor::ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value)
+{
+    auto& statement = m_blobs[fieldIndex];
+    if (!statement) {
+        statement = std::make_unique<Statement>();
+        const int rc = statement->Prepare(
+            m_connection.Handle(), "SELECT " + QuoteIdentifier(m_table.Columns[fieldIndex].Name) + " FROM " +
+                                       QuoteIdentifier(m_table.TableName) + " WHERE rowid = ?1");
+        if (rc != SQLITE_OK) {
+            statement.reset();
+            return Failure(rc, kTableCorrupt);
+        }
+    }
+    statement->Reset();
+    statement->BindInt64(1, RecordLayout::RowId(record));
+    const int rc = statement->Step();
+    if (rc != SQLITE_ROW) {
+        statement->Reset();
+        return rc == SQLITE_DONE ? Fail(kRecordNotFound) : Failure(rc, kTableCorrupt);
+    }
+    value = ColumnValue(*statement, 0, m_table.Columns[fieldIndex].Type);
+    statement->Reset();
+    return kOk;
+}
+
+Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const FieldValue* key)
+{
+    if (m_keyFields.empty()) {
+        return EngineCursor::SetToKey(search, fieldCount, key);
+    }
+    if (!key || fieldCount == 0 || fieldCount > m_keyFields.size()) {
+        return Fail(kInvalidParameter, "Ungültige Anzahl der Schlüsselfelder.");
+    }
+    std::string left;
+    std::string right;
+    for (std::uint16_t i = 0; i < fieldCount; ++i) {
+        left += (i ? ", " : "") + QuoteIdentifier(m_table.Columns[m_keyFields[i] - 1].Name);
+        right += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    std::string where;
+    if (search == ksEqual) {
+        for (std::uint16_t i = 0; i < fieldCount; ++i) {
+            where += (i ? " AND " : "") + QuoteIdentifier(m_table.Columns[m_keyFields[i] - 1].Name) +
+                     " IS ?" + std::to_string(i + 1);
+        }
+    } else {
+        where = "(" + left + ") " + (search == ksGreater ? ">" : ">=") + " (" + right + ")";
+    }
+    Statement find;
+    int rc =
+        find.Prepare(m_connection.Handle(), "SELECT rowid FROM " + QuoteIdentifier(m_table.TableName) +
+                                                " WHERE " + where + " ORDER BY " + m_orderBy + " LIMIT 1");
+    if (rc != SQLITE_OK) {
+        return Failure(rc, kInternalError);
+    }
+    for (std::uint16_t i = 0; i < fieldCount; ++i) {
+        BindValue(find, i + 1, key[i], m_table.Columns[m_keyFields[i] - 1].Type);
+    }
+    rc = find.Step();
+    if (rc == SQLITE_DONE) {
+        return Fail(kRecordNotFound);
+    }
+    if (rc != SQLITE_ROW) {
+        return Failure(rc, kTableCorrupt);
+    }
+    const std::int64_t rowId = find.Int64(0);
+    if (!m_rowIdsBuilt) {
+        if (const Status status = BuildRowIds(); status != kOk) {
+            return status;
+        }
+    }
+    const auto it = std::find(m_rowIds.begin(), m_rowIds.end(), rowId);
+    if (it == m_rowIds.end()) {
+        return Fail(kRecordNotFound);
+    }
+    SetPosition(std::uint32_t(it - m_rowIds.begin() + 1));
+    return kOk;
+}
+
+} // namespace engine

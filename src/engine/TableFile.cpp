@@ -1,0 +1,282 @@
+#include "engine/TableFile.h"
+
+#include "engine/ErrorState.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string TableNameForFile(const std::string& fileName)
+{
+    std::string base = fs::path(fileName).stem().string();
+    for (char& c : base) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return base;
+}
+
+Status FindTableFile(const std::string& directory, const std::string& name, std::string& filePath,
+                     std::string& fileName)
+{
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        return Fail(kTableNotFound, "Tabelle: " + name);
+    }
+    std::error_code error;
+    if (!fs::is_directory(directory, error)) {
+        return Fail(kDirectoryNotFound, "Verzeichnis: " + directory);
+    }
+    const bool hasExtension = fs::path(name).has_extension();
+    const std::string withExtension = name + kTableExtension;
+    // An exact match wins over one that differs in letter case only.
+    std::string found;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
+        const bool matches =
+            EqualsNoCase(candidate, name) || (!hasExtension && EqualsNoCase(candidate, withExtension));
+        if (!matches) {
+            continue;
+        }
+        if (found.empty() || candidate == name || candidate == withExtension) {
+            found = candidate;
+        }
+    }
+    if (found.empty()) {
+        return Fail(kTableNotFound, "Tabelle: " + (fs::path(directory) / name).string());
+    }
+    filePath = (fs::path(directory) / found).string();
+    fileName = found;
+    if (!fs::is_regular_file(filePath, error)) {
+        return Fail(kTableNotFound, "Keine Datei: " + filePath);
+    }
+    return kOk;
+}
+
+namespace {
+
+std::uint32_t BigEndian(const unsigned char* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+// SQLite reads the pages of a cut-off file as zeros and may answer wrong results before it
+// notices, so a file shorter than its header says is refused before it is opened.
+Status CheckHeader(const std::string& filePath)
+{
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) {
+        return Fail(kFileAccess, "Datei: " + filePath + "\n" + std::strerror(errno));
+    }
+    std::array<unsigned char, 100> header{};
+    in.read(reinterpret_cast<char*>(header.data()), header.size());
+    if (in.gcount() < std::streamsize(header.size()) ||
+        std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
+        return Fail(kNotATable, "Datei: " + filePath + "\nKeine Datenbankdatei.");
+    }
+    std::uint32_t pageSize = BigEndian(&header[16], 2);
+    if (pageSize == 1) {
+        pageSize = 65536;
+    }
+    const std::uint32_t changeCounter = BigEndian(&header[24], 4);
+    const std::uint32_t pageCount = BigEndian(&header[28], 4);
+    const std::uint32_t validFor = BigEndian(&header[92], 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        return Fail(kTableCorrupt, "Datei: " + filePath + "\nUngültige Seitengröße.");
+    }
+    std::error_code error;
+    const auto size = fs::file_size(filePath, error);
+    if (error) {
+        return Fail(kFileAccess, "Datei: " + filePath + "\n" + error.message());
+    }
+    if (size % pageSize != 0 || (validFor == changeCounter && size < std::uint64_t(pageCount) * pageSize)) {
+        return Fail(kTableCorrupt, "Datei: " + filePath + "\nDie Datei ist unvollständig (abgeschnitten).");
+    }
+    return kOk;
+}
+
+Status ReadIndexes(Connection& connection, TableFile& table)
+{
+    Statement list;
+    const std::string sql = "SELECT name, \"unique\", origin FROM pragma_index_list(?1)";
+    if (const int rc = list.Prepare(connection.Handle(), sql); rc != SQLITE_OK) {
+        return FailFromSqlite(rc, connection.Handle(), "Datei: " + table.FilePath, kNotATable);
+    }
+    list.BindText(1, table.TableName);
+    std::vector<IndexInfo> indexes;
+    int rc = 0;
+    while ((rc = list.Step()) == SQLITE_ROW) {
+        IndexInfo index;
+        index.Name = list.Text(0);
+        index.Unique = list.Int64(1) != 0;
+        index.Primary = list.Text(2) == "pk";
+        Statement columns;
+        if (const int rc2 =
+                columns.Prepare(connection.Handle(), "SELECT name, desc FROM pragma_index_xinfo(?1) "
+                                                     "WHERE key = 1 ORDER BY seqno");
+            rc2 != SQLITE_OK) {
+            return FailFromSqlite(rc2, connection.Handle(), "Datei: " + table.FilePath, kNotATable);
+        }
+        columns.BindText(1, index.Name);
+        while (columns.Step() == SQLITE_ROW) {
+            index.Fields.push_back(columns.Text(0));
+            index.Descending = index.Descending || columns.Int64(1) != 0;
+        }
+        if (index.Primary) {
+            index.Name.clear();
+            for (const auto& field : index.Fields) {
+                index.Name += (index.Name.empty() ? "" : ";") + field;
+            }
+        }
+        indexes.push_back(std::move(index));
+    }
+    if (rc != SQLITE_DONE) {
+        return FailFromSqlite(rc, connection.Handle(), "Datei: " + table.FilePath, kTableCorrupt);
+    }
+    // An INTEGER PRIMARY KEY is the table's rowid and has no index entry of its own.
+    Statement pk;
+    if (pk.Prepare(connection.Handle(), "SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0") ==
+        SQLITE_OK) {
+        pk.BindText(1, table.TableName);
+        std::vector<std::string> pkColumns;
+        std::string pkType;
+        while (pk.Step() == SQLITE_ROW) {
+            pkColumns.push_back(pk.Text(0));
+            pkType = pk.Text(1);
+        }
+        const bool hasPrimary =
+            std::any_of(indexes.begin(), indexes.end(), [](const IndexInfo& index) { return index.Primary; });
+        if (!hasPrimary && pkColumns.size() == 1 && EqualsNoCase(pkType, "INTEGER")) {
+            indexes.push_back({pkColumns.front(), pkColumns, true, true, false});
+        }
+    }
+    std::stable_partition(indexes.begin(), indexes.end(),
+                          [](const IndexInfo& index) { return index.Primary; });
+    table.Indexes = std::move(indexes);
+    return kOk;
+}
+
+} // namespace
+
+Status OpenReadOnly(const std::string& filePath, Connection& connection)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        const Status status = FailFromSqlite(rc, db, "Datei: " + filePath, kFileAccess);
+        sqlite3_close_v2(db);
+        return status;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    connection.Adopt(db);
+    return kOk;
+}
+
+Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
+                     TableFile& table)
+{
+    if (const Status status = FindTableFile(directory, name, table.FilePath, table.FileName); status != kOk) {
+        return status;
+    }
+    if (const Status status = CheckHeader(table.FilePath); status != kOk) {
+        return status;
+    }
+    if (const Status status = OpenReadOnly(table.FilePath, connection); status != kOk) {
+        return status;
+    }
+    const std::string context = "Datei: " + table.FilePath;
+    const std::string wanted = TableNameForFile(table.FileName);
+    Statement find;
+    int rc = find.Prepare(connection.Handle(), "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
+                                               "name = ?1 COLLATE NOCASE");
+    if (rc != SQLITE_OK) {
+        return FailFromSqlite(rc, connection.Handle(), context, kNotATable);
+    }
+    find.BindText(1, wanted);
+    rc = find.Step();
+    if (rc == SQLITE_DONE) {
+        return Fail(kNotATable, context + "\nDie Datei enthält keine Tabelle " + wanted + ".");
+    }
+    if (rc != SQLITE_ROW) {
+        return FailFromSqlite(rc, connection.Handle(), context, kNotATable);
+    }
+    table.TableName = find.Text(0);
+
+    Statement columns;
+    rc = columns.Prepare(connection.Handle(), "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid");
+    if (rc != SQLITE_OK) {
+        return FailFromSqlite(rc, connection.Handle(), context, kNotATable);
+    }
+    columns.BindText(1, table.TableName);
+    table.Columns.clear();
+    while ((rc = columns.Step()) == SQLITE_ROW) {
+        table.Columns.push_back({columns.Text(0), ParseDeclaredType(columns.Text(1))});
+    }
+    if (rc != SQLITE_DONE) {
+        return FailFromSqlite(rc, connection.Handle(), context, kTableCorrupt);
+    }
+    if (table.Columns.empty()) {
+        return Fail(kNotATable, context + "\nDie Tabelle hat keine Felder.");
+    }
+    return ReadIndexes(connection, table);
+}
+
+FieldValue ColumnValue(const Statement& statement, int column, const ColumnType& type)
+{
+    if (statement.IsNull(column)) {
+        return std::monostate{};
+    }
+    switch (KindOf(type)) {
+    case ValueKind::Integer:
+        if (type.Type == fldBOOL && sqlite3_column_type(statement.Handle(), column) == SQLITE_TEXT) {
+            const std::string text = statement.Text(column);
+            return std::int64_t(EqualsNoCase(text, "TRUE") || EqualsNoCase(text, "T") || text == "1");
+        }
+        return type.Type == fldBOOL ? std::int64_t(statement.Int64(column) != 0) : statement.Int64(column);
+    case ValueKind::Float:
+        return statement.Double(column);
+    case ValueKind::Text:
+        return statement.Text(column);
+    case ValueKind::Bytes:
+        return statement.Blob(column);
+    }
+    return std::monostate{};
+}
+
+void BindValue(Statement& statement, int index, const FieldValue& value, const ColumnType& type)
+{
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        statement.BindInt64(index, *number);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        statement.BindDouble(index, *real);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        if (KindOf(type) == ValueKind::Bytes) {
+            statement.BindBlob(index, *text);
+        } else {
+            statement.BindText(index, *text);
+        }
+    } else {
+        statement.BindNull(index);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/ColumnType.h"
+#include "engine/RecordLayout.h"
+#include "engine/Sqlite.h"
+#include "engine/Status.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct IndexInfo
+{
+    std::string Name;
+    std::vector<std::string> Fields;
+    bool Primary{false};
+    bool Unique{false};
+    bool Descending{false};
+};
+
+// One table file of a directory database, as the engine found and checked it.
+struct TableFile
+{
+    std::string FilePath;  // full path
+    std::string FileName;  // as on disk, "qa.db"
+    std::string TableName; // the table inside, as the file spells it
+    std::vector<RecordLayout::Column> Columns;
+    std::vector<IndexInfo> Indexes; // the primary index first
+};
+
+inline constexpr const char* kTableExtension = ".db";
+inline constexpr const char* kTableTypeName = "PARADOX";
+
+// Finds `name` in `directory` without regard to letter case, by file name or by base name
+// with the table extension added.
+Status FindTableFile(const std::string& directory, const std::string& name, std::string& filePath,
+                     std::string& fileName);
+
+// Opens the file read-only on `connection` (as its main database) after checking that it is
+// an SQLite file that is not cut short, and reads the table's columns and indexes.
+Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
+                     TableFile& table);
+
+// Opens `filePath` read-only as the connection's main database.
+Status OpenReadOnly(const std::string& filePath, Connection& connection);
+
+// A result column as the logical type says it is delivered.
+FieldValue ColumnValue(const Statement& statement, int column, const ColumnType& type);
+
+// Binds a value to a parameter, as a blob for binary columns.
+void BindValue(Statement& statement, int index, const FieldValue& value, const ColumnType& type);
+
+// The base name of a table file in capitals: the name of the table it holds.
+std::string TableNameForFile(const std::string& fileName);
+
+bool EqualsNoCase(const std::string& a, const std::string& b);
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+// Small knowledge bases written through the engine's own table writer, and an engine session
+// whose configuration lives in the test's temporary folder.
+#include "engine/Engine.h"
+#include "engine/KnowledgeBaseSchema.h"
+#include "engine/TableWriter.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace enginetest {
+
+struct KbRow
+{
+    std::int64_t Number;
+    std::string Topic;
+    std::string Category;
+    std::string Answer;
+};
+
+inline const std::vector<KbRow>& SampleRows()
+{
+    static const std::vector<KbRow> rows{
+        {30, "Printing a form", "Print", "Use the Print method."},
+        {10, "Opening a table", "Database", "Set Active to true."},
+        {20, "SQL joins", "SQL", "A join combines tables."},
+        {40, "It's a quote", "SQL", "O'Brien wrote it."},
+        {50, "sql joins", "SQL", "lower case topic"},
+        {60, "Setup_program", "Setup", "Run SETUP.EXE."},
+    };
+    return rows;
+}
+
+inline void WriteKb(const std::filesystem::path& file, const std::vector<KbRow>& rows)
+{
+    engine::TableWriter writer;
+    ASSERT_EQ(writer.Create(file.string(), engine::KnowledgeBaseSchema()), engine::kOk);
+    for (const KbRow& row : rows) {
+        ASSERT_EQ(writer.Append({row.Number, row.Topic, "kw " + row.Topic, row.Category, "1.0",
+                                 "Question about " + row.Topic, row.Answer}),
+                  engine::kOk);
+    }
+    ASSERT_EQ(writer.Finish(), engine::kOk);
+}
+
+// Restarts the engine on a configuration file of its own for the test's lifetime.
+class EngineSession
+{
+public:
+    explicit EngineSession(const std::filesystem::path& configFile)
+    {
+        engine::StopEngine();
+        engine::StartEngine(configFile.c_str());
+    }
+    ~EngineSession() { engine::StopEngine(); }
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+};
+
+} // namespace enginetest

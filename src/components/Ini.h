@@ -1,0 +1,53 @@
+#pragma once
+
+#include "system/String.h"
+#include "toolkit/Component.h"
+
+#include <cstdint>
+
+// Typed settings in the INI file beside the program. Two habits make the file look after
+// itself: a read that finds no value writes the caller's default into the file, so a fresh
+// install fills its file on first use; and a value that cannot be read as the asked type is
+// overwritten with the default, so a damaged entry is repaired instead of failing every run.
+//
+// Nothing is cached: every call goes to the file at that moment, so two instances on one file
+// see each other's writes at once. Writes that fail (read-only file or folder) go unnoticed;
+// reads then keep answering the defaults.
+class TIni : public TComponent
+{
+public:
+    // The INI file of the running program (IniFileNameFor its module file).
+    explicit TIni(TComponent* owner);
+    // An INI file of the caller's choice, for tools and tests.
+    TIni(TComponent* owner, const String& fileName);
+
+    const String& FileName() const { return m_fileName; }
+
+    // At most kShortStringMax characters come back; longer values are cut.
+    String ReadString(const String& section, const String& key, const String& defaultValue);
+    void WriteString(const String& section, const String& key, const String& value);
+    // Decimal or "$" hexadecimal text in the 32-bit signed range; written in decimal.
+    std::int32_t ReadInteger(const String& section, const String& key, std::int32_t defaultValue);
+    void WriteInteger(const String& section, const String& key, std::int32_t value);
+    // Any word TextToBool knows; written as BoolToText gives it.
+    bool ReadBool(const String& section, const String& key, bool defaultValue);
+    void WriteBool(const String& section, const String& key, bool value);
+
+private:
+    // The stored value, or (when the key, its section or the file is missing, or the value is
+    // empty) defaultValue, which is then written into the file. Both cut to a short string.
+    String ReadEntry(const String& section, const String& key, const String& defaultValue);
+    void WriteEntry(const String& section, const String& key, const String& value);
+
+    String m_fileName;
+};
+
+// The program file's path with its extension replaced by ".INI" (added when it has none). Only
+// the file's own name counts: a dot in a folder name is no extension.
+String IniFileNameFor(const String& programFile);
+
+// "TRUE", "YES", "ON" in any letter case and "1" are true; "FALSE", "NO", "OFF" and "0" false.
+// Nothing is trimmed. Answers false for any other text and leaves `value` alone.
+bool TextToBool(const String& text, bool& value);
+// "True" or "False".
+String BoolToText(bool value);

@@ -341,6 +341,22 @@ QRect ToQRect(const TRect& r)
 
 } // namespace
 
+const TCanvas::Impl::FontEntry& TCanvas::Impl::FontFor(const TFont& font)
+{
+    if (!fontCache || fontCache->name != font.Name() || fontCache->height != font.Height() ||
+        fontCache->style != font.Style().Bits() || fontCache->pitch != font.Pitch()) {
+        FontEntry entry;
+        entry.name = font.Name();
+        entry.height = font.Height();
+        entry.style = font.Style().Bits();
+        entry.pitch = font.Pitch();
+        entry.font = ToQFont(font);
+        entry.metrics.emplace(entry.font);
+        fontCache = std::move(entry);
+    }
+    return *fontCache;
+}
+
 TCanvas::TCanvas() : m_impl(std::make_unique<Impl>())
 {
     // Selecting a brush sets the text background on the platform; keep that coupling.
@@ -541,8 +557,9 @@ void TCanvas::SetPixel(int x, int y, TColor color)
 
 void TCanvas::TextOut(int x, int y, const String& text)
 {
-    const QFont font = ToQFont(m_font);
-    const QFontMetrics metrics(font);
+    const auto& entry = m_impl->FontFor(m_font);
+    const QFont& font = entry.font;
+    const QFontMetrics& metrics = *entry.metrics;
     const int width = metrics.horizontalAdvance(text);
     if (QPainter* painter = m_impl->Painter()) {
         painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -562,8 +579,9 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const String& text)
     if (!painter) {
         return;
     }
-    const QFont font = ToQFont(m_font);
-    const QFontMetrics metrics(font);
+    const auto& entry = m_impl->FontFor(m_font);
+    const QFont& font = entry.font;
+    const QFontMetrics& metrics = *entry.metrics;
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setClipRect(ToQRect(rect), Qt::IntersectClip);
@@ -578,25 +596,26 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const String& text)
 
 int TCanvas::TextWidth(const String& text) const
 {
-    return QFontMetrics(ToQFont(m_font)).horizontalAdvance(text);
+    return m_impl->FontFor(m_font).metrics->horizontalAdvance(text);
 }
 
 int TCanvas::TextHeight(const String& text) const
 {
     (void)text; // every line of a font has the same cell height
-    return QFontMetrics(ToQFont(m_font)).height();
+    return m_impl->FontFor(m_font).metrics->height();
 }
 
 TPoint TCanvas::TextExtent(const String& text) const
 {
-    const QFontMetrics metrics(ToQFont(m_font));
+    const QFontMetrics& metrics = *m_impl->FontFor(m_font).metrics;
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 TTextMetric TCanvas::TextMetrics() const
 {
-    const QFont font = ToQFont(m_font);
-    const QFontMetrics metrics(font);
+    const auto& entry = m_impl->FontFor(m_font);
+    const QFont& font = entry.font;
+    const QFontMetrics& metrics = *entry.metrics;
     TTextMetric tm;
     tm.Ascent = metrics.ascent();
     tm.Descent = metrics.descent();
@@ -610,8 +629,9 @@ TTextMetric TCanvas::TextMetrics() const
 
 int TCanvas::DrawText(const String& text, TRect& rect, unsigned flags)
 {
-    const QFont font = ToQFont(m_font);
-    const QFontMetrics metrics(font);
+    const auto& entry = m_impl->FontFor(m_font);
+    const QFont& font = entry.font;
+    const QFontMetrics& metrics = *entry.metrics;
     const bool singleLine = (flags & dtSingleLine) != 0;
     const bool wordBreak = (flags & dtWordBreak) != 0 && !singleLine;
     const TextLayout layout(metrics, (flags & dtExpandTabs) != 0);

@@ -5,10 +5,13 @@
 // before anyone reads the pixels.
 #include "toolkit/Canvas.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 struct TCanvas::Impl
 {
@@ -33,6 +36,21 @@ struct TCanvas::Impl
 
     // Ends the bitmap's own painter so its pixels can be read or the image replaced.
     void Flush() { own.reset(); }
+
+    // The Qt font and metrics of a TFont, kept while the TFont stays the same: building them
+    // for every text call would dominate painting a grid full of cells.
+    struct FontEntry
+    {
+        String name;
+        int height{0};
+        unsigned style{0};
+        int pitch{0};
+        QFont font;
+        std::optional<QFontMetrics> metrics;
+    };
+    std::optional<FontEntry> fontCache;
+
+    const FontEntry& FontFor(const TFont& font);
 
     // The image behind the canvas when its pixels can be read and written directly.
     QImage* DirectImage()

@@ -69,6 +69,30 @@ bool OnlySpaceOrSemicolons(const char* tail)
     return true;
 }
 
+// Statements that change something are refused by their first word already, before their
+// table names are resolved; the authorizer below catches whatever hides behind a SELECT.
+bool StartsAsChange(const std::string& sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(')) {
+        ++i;
+    }
+    std::string word;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]))) {
+        word += char(std::toupper(static_cast<unsigned char>(sql[i++])));
+    }
+    static const char* const kChanges[] = {"INSERT", "UPDATE",   "DELETE",    "REPLACE", "CREATE",
+                                           "DROP",   "ALTER",    "ATTACH",    "DETACH",  "PRAGMA",
+                                           "VACUUM", "REINDEX",  "ANALYZE",   "BEGIN",   "COMMIT",
+                                           "END",    "ROLLBACK", "SAVEPOINT", "RELEASE"};
+    for (const char* change : kChanges) {
+        if (word == change) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Status QueryCursor::Failure(int resultCode, Status fallback)
@@ -79,6 +103,9 @@ Status QueryCursor::Failure(int resultCode, Status fallback)
 Status QueryCursor::Open(const std::string& directory, const std::string& sql,
                          std::unique_ptr<QueryCursor>& cursor)
 {
+    if (StartsAsChange(sql)) {
+        return Fail(kSqlNotReadOnly, "SQL: " + sql);
+    }
     auto opened = std::make_unique<QueryCursor>();
     if (const Status status = opened->m_connection.OpenMemory(); status != kOk) {
         return status;

@@ -1,0 +1,7 @@
+#include "data/BCDField.h"
+
+TBCDField::TBCDField(TComponent* owner)
+    : TFloatField(owner, ftBCD)
+{
+    SetSize(4);
+}

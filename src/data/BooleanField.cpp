@@ -1,0 +1,74 @@
+#include "data/BooleanField.h"
+
+#include "data/DataMessages.h"
+#include "data/EDatabaseError.h"
+
+namespace {
+
+bool BooleanOf(const engine::FieldValue& value)
+{
+    if (const auto* n = std::get_if<std::int64_t>(&value)) {
+        return *n != 0;
+    }
+    if (const auto* d = std::get_if<double>(&value)) {
+        return *d != 0;
+    }
+    return false;
+}
+
+bool MatchesText(const String& typed, const String& text)
+{
+    return !text.isEmpty() && (typed.compare(text, Qt::CaseInsensitive) == 0 ||
+                               (typed.size() == 1 && typed.compare(text.left(1), Qt::CaseInsensitive) == 0));
+}
+
+} // namespace
+
+TBooleanField::TBooleanField(TComponent* owner)
+    : TField(owner, ftBoolean)
+{
+}
+
+void TBooleanField::SetDisplayValues(const String& values)
+{
+    m_displayValues = values;
+    const qsizetype separator = values.indexOf(u';');
+    m_trueText = separator < 0 ? values : values.left(separator);
+    m_falseText = separator < 0 ? String() : values.mid(separator + 1);
+    LayoutChanged();
+}
+
+void TBooleanField::SetAsBoolean(bool value)
+{
+    SetValue(std::int64_t { value ? 1 : 0 });
+}
+
+void TBooleanField::SetAsString(const String& value)
+{
+    const String typed = value.trimmed();
+    if (typed.isEmpty()) {
+        Clear();
+    } else if (MatchesText(typed, m_trueText)) {
+        SetAsBoolean(true);
+    } else if (MatchesText(typed, m_falseText)) {
+        SetAsBoolean(false);
+    } else {
+        DatabaseErrorFmt(datamessages::kInvalidBoolValue, value, DisplayName());
+    }
+}
+
+String TBooleanField::ValueText(const engine::FieldValue& value, bool) const
+{
+    return BooleanOf(value) ? m_trueText : m_falseText;
+}
+
+String TBooleanField::GetAsString() const
+{
+    const engine::FieldValue value = Value();
+    return std::holds_alternative<std::monostate>(value) ? String() : ValueText(value, false);
+}
+
+bool TBooleanField::GetAsBoolean() const
+{
+    return BooleanOf(Value());
+}

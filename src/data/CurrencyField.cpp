@@ -1,0 +1,7 @@
+#include "data/CurrencyField.h"
+
+TCurrencyField::TCurrencyField(TComponent* owner)
+    : TFloatField(owner, ftCurrency)
+{
+    SetCurrency(true);
+}

@@ -1,0 +1,800 @@
+#include "data/DataSet.h"
+
+#include "data/DataMessages.h"
+#include "data/DataSource.h"
+#include "data/EDBEngineError.h"
+#include "data/EDatabaseError.h"
+#include "data/EngineCheck.h"
+#include "data/Field.h"
+#include "data/FieldFactory.h"
+#include "engine/Cursor.h"
+#include "toolkit/Exceptions.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// For a refusal of our own, so no detail of an earlier engine failure attaches to it.
+[[noreturn]] void RaiseEngineStatus(engine::Status status)
+{
+    throw EDBEngineError(status, String::fromStdString(engine::StatusText(status)));
+}
+
+} // namespace
+
+TDataSet::TDataSet(TComponent* owner)
+    : TComponent(owner)
+{
+}
+
+TDataSet::~TDataSet()
+{
+    // Derived datasets close themselves in their own destructors, while their cursor code
+    // still exists; what is left here is unhooking fields and data sources that outlive us.
+    if (m_defaultFields) {
+        DestroyDefaultFields();
+    }
+    for (TField* field : m_fields) {
+        field->m_dataSet = nullptr;
+    }
+    m_fields.clear();
+    const std::vector<TDataSource*> sources = m_dataSources;
+    for (TDataSource* source : sources) {
+        source->DataSetDestroyed();
+    }
+}
+
+void TDataSet::SetActive(bool active)
+{
+    if (active == Active()) {
+        return;
+    }
+    if (active) {
+        DoOpen();
+    } else {
+        DoClose();
+    }
+}
+
+void TDataSet::DoOpen()
+{
+    Notify(BeforeOpen);
+    try {
+        m_cursor = OpenCursor();
+        engine::CursorProperties properties;
+        EngineCheck(engine::GetCursorProperties(m_cursor, properties));
+        EngineCheck(engine::GetFieldDescriptors(m_cursor, m_descriptors));
+        m_recordSize = properties.RecordSize;
+        m_record.assign(m_recordSize, 0);
+        if (m_fields.empty()) {
+            CreateDefaultFields();
+        }
+        BindFields();
+        ReadCount();
+        m_editBuffer.assign(m_fields.size(), std::monostate {});
+        m_edited.assign(m_fields.size(), false);
+        m_calcBuffer.assign(m_fields.size(), std::monostate {});
+        ActivateRecord(m_recordCount > 0 ? 1 : 0);
+        m_bof = true;
+        m_eof = m_recordCount == 0;
+        ++m_generation;
+    } catch (...) {
+        if (m_defaultFields) {
+            DestroyDefaultFields();
+        }
+        for (TField* field : m_fields) {
+            field->m_fieldNo = 0;
+        }
+        if (m_cursor != 0) {
+            CloseCursor(m_cursor);
+        }
+        m_cursor = 0;
+        m_descriptors.clear();
+        m_recordCount = 0;
+        m_recNo = 0;
+        throw;
+    }
+    SetState(dsBrowse);
+    Notify(AfterOpen);
+}
+
+void TDataSet::DoClose()
+{
+    Notify(BeforeClose);
+    SetState(dsInactive);
+    if (m_cursor != 0) {
+        CloseCursor(m_cursor);
+    }
+    m_cursor = 0;
+    m_descriptors.clear();
+    if (m_defaultFields) {
+        DestroyDefaultFields();
+    }
+    for (TField* field : m_fields) {
+        field->m_fieldNo = 0;
+    }
+    m_record.clear();
+    m_readBuffer.clear();
+    m_recordSize = 0;
+    m_recNo = 0;
+    m_recordCount = 0;
+    m_bof = true;
+    m_eof = true;
+    m_modified = false;
+    m_keyBuffer.clear();
+    ++m_generation;
+    Notify(AfterClose);
+}
+
+void TDataSet::CreateDefaultFields()
+{
+    for (const engine::FieldDescriptor& column : m_descriptors) {
+        const TFieldType type = FieldTypeOfColumn(column);
+        TField* field = CreateField(this, type);
+        if (!field) {
+            continue;
+        }
+        field->m_fieldName = String::fromUtf8(column.Name);
+        field->m_size = FieldSizeOfColumn(column);
+        AddField(field);
+    }
+    m_defaultFields = true;
+}
+
+void TDataSet::DestroyDefaultFields()
+{
+    m_defaultFields = false;
+    const std::vector<TField*> fields = m_fields;
+    for (TField* field : fields) {
+        if (field->Owner() == this) {
+            delete field;
+        }
+    }
+}
+
+void TDataSet::BindFields()
+{
+    for (TField* field : m_fields) {
+        if (field->Calculated()) {
+            field->m_fieldNo = 0;
+            continue;
+        }
+        const auto column = std::find_if(m_descriptors.begin(), m_descriptors.end(), [&](const auto& c) {
+            return String::fromUtf8(c.Name).compare(field->FieldName(), Qt::CaseInsensitive) == 0;
+        });
+        if (column == m_descriptors.end()) {
+            DatabaseErrorFmt(datamessages::kFieldNotFound, field->FieldName());
+        }
+        const TFieldType actual = FieldTypeOfColumn(*column);
+        if (actual != field->DataType()) {
+            DatabaseErrorFmt(datamessages::kFieldTypeMismatch, field->FieldName(),
+                             FieldTypeName(field->DataType()), FieldTypeName(actual));
+        }
+        // The table's own size is the truth: a declared one only matters for display width.
+        field->m_size = FieldSizeOfColumn(*column);
+        field->m_fieldNo = column->FieldNumber;
+    }
+}
+
+void TDataSet::AddField(TField* field)
+{
+    m_fields.push_back(field);
+    field->m_dataSet = this;
+}
+
+void TDataSet::RemoveField(TField* field)
+{
+    const int index = FieldIndex(field);
+    field->m_dataSet = nullptr;
+    if (index < 0) {
+        return;
+    }
+    m_fields.erase(m_fields.begin() + index);
+    if (Active()) {
+        // A persistent field freed while the table is open (its form going away first).
+        if (index < static_cast<int>(m_editBuffer.size())) {
+            m_editBuffer.erase(m_editBuffer.begin() + index);
+            m_edited.erase(m_edited.begin() + index);
+            m_calcBuffer.erase(m_calcBuffer.begin() + index);
+        }
+        DataEvent(deLayoutChange);
+    }
+}
+
+void TDataSet::MoveField(TField* field, int index)
+{
+    const int current = FieldIndex(field);
+    if (current < 0) {
+        return;
+    }
+    index = std::clamp(index, 0, FieldCount() - 1);
+    if (index == current) {
+        return;
+    }
+    m_fields.erase(m_fields.begin() + current);
+    m_fields.insert(m_fields.begin() + index, field);
+    if (Active()) {
+        // Buffers follow the field order.
+        auto move = [&](auto& buffer) {
+            auto value = buffer[current];
+            buffer.erase(buffer.begin() + current);
+            buffer.insert(buffer.begin() + index, value);
+        };
+        move(m_editBuffer);
+        move(m_calcBuffer);
+        const bool edited = m_edited[current];
+        m_edited.erase(m_edited.begin() + current);
+        m_edited.insert(m_edited.begin() + index, edited);
+        DataEvent(deLayoutChange);
+    }
+}
+
+int TDataSet::FieldIndex(const TField* field) const
+{
+    const auto it = std::find(m_fields.begin(), m_fields.end(), field);
+    return it == m_fields.end() ? -1 : static_cast<int>(it - m_fields.begin());
+}
+
+TField* TDataSet::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount()) {
+        throw EListError(String::fromUtf8(toolkitmessages::kListIndexError).arg(index));
+    }
+    return m_fields[static_cast<std::size_t>(index)];
+}
+
+TField* TDataSet::FindField(const String& fieldName) const
+{
+    for (TField* field : m_fields) {
+        if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const String& fieldName) const
+{
+    TField* field = FindField(fieldName);
+    if (!field) {
+        DatabaseErrorFmt(datamessages::kFieldNotFound, fieldName);
+    }
+    return field;
+}
+
+std::vector<String> TDataSet::FieldNames() const
+{
+    std::vector<String> names;
+    names.reserve(m_fields.size());
+    for (const TField* field : m_fields) {
+        names.push_back(field->FieldName());
+    }
+    return names;
+}
+
+void TDataSet::ReadCount()
+{
+    std::uint32_t count = 0;
+    EngineCheck(engine::GetRecordCount(m_cursor, count));
+    m_recordCount = count;
+}
+
+void TDataSet::ActivateRecord(std::uint32_t sequenceNumber)
+{
+    if (sequenceNumber == 0) {
+        std::fill(m_record.begin(), m_record.end(), std::uint8_t { 0 });
+        m_recNo = 0;
+    } else {
+        EngineCheck(engine::SetToSequenceNumber(m_cursor, sequenceNumber));
+        EngineCheck(engine::GetRecord(m_cursor, engine::kNoLock, m_record.data(), nullptr));
+        m_recNo = sequenceNumber;
+    }
+    CalculateFields();
+}
+
+int TDataSet::RecordCount() const
+{
+    CheckActive();
+    return static_cast<int>(std::min<std::uint32_t>(m_recordCount, std::numeric_limits<int>::max()));
+}
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    ActivateRecord(m_recordCount > 0 ? 1 : 0);
+    m_bof = true;
+    m_eof = m_recordCount == 0;
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    ActivateRecord(m_recordCount);
+    m_eof = true;
+    m_bof = m_recordCount == 0;
+    DataEvent(deDataSetChange);
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    CheckBrowseMode();
+    if (!((distance > 0 && !m_eof) || (distance < 0 && !m_bof))) {
+        return 0;
+    }
+    m_bof = false;
+    m_eof = false;
+    std::int64_t target = static_cast<std::int64_t>(m_recNo) + distance;
+    if (target > static_cast<std::int64_t>(m_recordCount)) {
+        target = m_recordCount;
+        m_eof = true;
+    }
+    if (target < 1) {
+        target = m_recordCount > 0 ? 1 : 0;
+        m_bof = true;
+    }
+    const int moved = static_cast<int>(target - static_cast<std::int64_t>(m_recNo));
+    if (moved != 0) {
+        ActivateRecord(static_cast<std::uint32_t>(target));
+    }
+    DataEvent(deDataSetScroll, moved);
+    return moved;
+}
+
+void TDataSet::UpdateCursorPos()
+{
+    if (!Active()) {
+        return;
+    }
+    if (m_recNo == 0) {
+        EngineCheck(engine::SetToBegin(m_cursor));
+    } else {
+        EngineCheck(engine::SetToSequenceNumber(m_cursor, m_recNo));
+    }
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    TBookmark bookmark;
+    if (!Active() || m_recNo == 0) {
+        return bookmark;
+    }
+    engine::RecordProperties properties;
+    const_cast<TDataSet*>(this)->UpdateCursorPos();
+    EngineCheck(engine::GetRecord(m_cursor, engine::kNoLock, nullptr, &properties));
+    bookmark.m_dataSet = this;
+    bookmark.m_sequenceNumber = m_recNo;
+    bookmark.m_physicalNumber = properties.PhysicalRecordNumber;
+    return bookmark;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark)
+{
+    CheckBrowseMode();
+    if (!bookmark.Assigned() || bookmark.m_dataSet != this) {
+        DatabaseError(datamessages::kInvalidBookmark);
+    }
+    if (bookmark.m_sequenceNumber > m_recordCount) {
+        RaiseEngineStatus(engine::kRecordNotFound);
+    }
+    engine::RecordProperties properties;
+    EngineCheck(engine::SetToSequenceNumber(m_cursor, bookmark.m_sequenceNumber));
+    EngineCheck(engine::GetRecord(m_cursor, engine::kNoLock, nullptr, &properties));
+    if (bookmark.m_physicalNumber != 0 && properties.PhysicalRecordNumber != 0 &&
+        properties.PhysicalRecordNumber != bookmark.m_physicalNumber) {
+        RaiseEngineStatus(engine::kRecordNotFound);
+    }
+    ActivateRecord(bookmark.m_sequenceNumber);
+    m_bof = false;
+    m_eof = false;
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    const std::uint32_t recNo = m_recNo;
+    const std::uint32_t count = m_recordCount;
+    CloseCursor(m_cursor);
+    m_cursor = 0;
+    try {
+        m_cursor = OpenCursor();
+        EngineCheck(engine::GetFieldDescriptors(m_cursor, m_descriptors));
+        BindFields();
+        ReadCount();
+        ActivateRecord(std::min(recNo, m_recordCount));
+    } catch (...) {
+        // Without its cursor the dataset cannot stay open.
+        Close();
+        throw;
+    }
+    if (m_recordCount == 0) {
+        m_bof = m_eof = true;
+    } else if (m_recordCount != count || m_recNo != recNo) {
+        m_bof = m_eof = false;
+    }
+    ++m_generation;
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::Edit()
+{
+    CheckActive();
+    if (m_state == dsEdit || m_state == dsInsert) {
+        return;
+    }
+    if (m_recordCount == 0) {
+        Insert();
+        return;
+    }
+    if (!CanModify()) {
+        DatabaseError(datamessages::kDataSetReadOnly);
+    }
+    CheckBrowseMode();
+    Notify(BeforeEdit);
+    std::fill(m_editBuffer.begin(), m_editBuffer.end(), std::monostate {});
+    std::fill(m_edited.begin(), m_edited.end(), false);
+    m_editRecNo = m_recNo;
+    m_modified = false;
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    Notify(AfterEdit);
+}
+
+void TDataSet::Insert()
+{
+    CheckActive();
+    if (!CanModify()) {
+        DatabaseError(datamessages::kDataSetReadOnly);
+    }
+    CheckBrowseMode();
+    Notify(BeforeInsert);
+    std::fill(m_editBuffer.begin(), m_editBuffer.end(), std::monostate {});
+    std::fill(m_edited.begin(), m_edited.end(), true);
+    m_editRecNo = m_recNo;
+    m_modified = false;
+    SetState(dsInsert);
+    Notify(OnNewRecord);
+    m_modified = false;
+    DataEvent(deDataSetChange);
+    Notify(AfterInsert);
+}
+
+void TDataSet::Append()
+{
+    Insert();
+}
+
+void TDataSet::Post()
+{
+    UpdateRecord();
+    if (m_state != dsEdit && m_state != dsInsert) {
+        DatabaseError(datamessages::kNotEditing);
+    }
+    Notify(BeforePost);
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        TField* field = m_fields[i];
+        if (field->Required() && !field->Calculated() && field->IsNull()) {
+            DatabaseErrorFmt(datamessages::kFieldRequired, field->DisplayName());
+        }
+    }
+    std::vector<engine::FieldValue> values(m_fields.size());
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_fields[i]->Calculated()) {
+            GetFieldData(m_fields[i], values[i]);
+        }
+    }
+    InternalPost(m_state == dsInsert, values);
+    m_modified = false;
+    SetState(dsBrowse);
+    ReadCount();
+    ActivateRecord(std::min(std::max<std::uint32_t>(m_editRecNo, m_recordCount ? 1 : 0), m_recordCount));
+    DataEvent(deDataSetChange);
+    Notify(AfterPost);
+}
+
+void TDataSet::Cancel()
+{
+    if (m_state != dsEdit && m_state != dsInsert) {
+        return;
+    }
+    Notify(BeforeCancel);
+    m_modified = false;
+    std::fill(m_edited.begin(), m_edited.end(), false);
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    Notify(AfterCancel);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (m_recordCount == 0) {
+        DatabaseError(datamessages::kDataSetEmpty);
+    }
+    if (!CanModify()) {
+        DatabaseError(datamessages::kDataSetReadOnly);
+    }
+    CheckBrowseMode();
+    Notify(BeforeDelete);
+    InternalDelete();
+    ReadCount();
+    ActivateRecord(std::min(m_recNo, m_recordCount));
+    m_bof = m_eof = m_recordCount == 0;
+    DataEvent(deDataSetChange);
+    Notify(AfterDelete);
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    switch (m_state) {
+    case dsEdit:
+    case dsInsert:
+        UpdateRecord();
+        if (m_modified) {
+            Post();
+        } else {
+            Cancel();
+        }
+        break;
+    case dsSetKey:
+        SetState(dsBrowse);
+        DataEvent(deDataSetChange);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (m_state == dsEdit || m_state == dsInsert || m_state == dsSetKey) {
+        DataEvent(deUpdateRecord);
+    }
+}
+
+void TDataSet::InternalPost(bool, const std::vector<engine::FieldValue>&)
+{
+    RaiseEngineStatus(engine::kReadOnly);
+}
+
+void TDataSet::InternalDelete()
+{
+    RaiseEngineStatus(engine::kReadOnly);
+}
+
+void TDataSet::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_disableCount == 0) {
+        return;
+    }
+    if (--m_disableCount == 0 && m_changedWhileDisabled) {
+        m_changedWhileDisabled = false;
+        DataEvent(deDataSetChange);
+    }
+}
+
+bool TDataSet::GetFieldData(const TField* field, engine::FieldValue& value) const
+{
+    value = std::monostate {};
+    if (!Active()) {
+        return false;
+    }
+    const int index = FieldIndex(field);
+    if (index < 0) {
+        return false;
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    if (field->Calculated()) {
+        value = m_calcBuffer[slot];
+    } else if (m_state == dsSetKey) {
+        const std::vector<TField*>* keys = KeyFields();
+        const auto it = keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator {};
+        if (!keys || it == keys->end()) {
+            return false;
+        }
+        const auto key = static_cast<std::size_t>(it - keys->begin());
+        if (key < m_keyBuffer.size()) {
+            value = m_keyBuffer[key];
+        }
+    } else if ((m_state == dsEdit || m_state == dsInsert) && m_edited[slot]) {
+        value = m_editBuffer[slot];
+    } else if (m_recNo == 0 || field->FieldNo() == 0) {
+        return false;
+    } else {
+        bool blank = false;
+        EngineCheck(engine::GetField(m_cursor, static_cast<std::uint16_t>(field->FieldNo()), m_record.data(),
+                                     value, blank));
+        if (blank) {
+            value = std::monostate {};
+        }
+    }
+    return !std::holds_alternative<std::monostate>(value);
+}
+
+void TDataSet::SetFieldData(TField* field, const engine::FieldValue& value)
+{
+    const int index = FieldIndex(field);
+    if (!Active() || index < 0) {
+        DatabaseError(datamessages::kDataSetClosed);
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    if (m_state == dsSetKey) {
+        const std::vector<TField*>* keys = KeyFields();
+        const auto it = keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator {};
+        if (!keys || it == keys->end()) {
+            DatabaseErrorFmt(datamessages::kNotIndexField, field->DisplayName());
+        }
+        const auto key = static_cast<std::size_t>(it - keys->begin());
+        if (key >= m_keyBuffer.size()) {
+            m_keyBuffer.resize(key + 1);
+        }
+        m_keyBuffer[key] = value;
+        DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
+        return;
+    }
+    if (m_state == dsCalcFields) {
+        if (!field->Calculated()) {
+            DatabaseErrorFmt(datamessages::kFieldReadOnly, field->DisplayName());
+        }
+        m_calcBuffer[slot] = value;
+        return;
+    }
+    if (m_state != dsEdit && m_state != dsInsert) {
+        DatabaseError(datamessages::kNotEditing);
+    }
+    if (field->ReadOnly() || field->Calculated()) {
+        DatabaseErrorFmt(datamessages::kFieldReadOnly, field->DisplayName());
+    }
+    m_editBuffer[slot] = value;
+    m_edited[slot] = true;
+    m_modified = true;
+    if (m_autoCalcFields) {
+        CalculateFields();
+    }
+    if (field->OnChange) {
+        field->OnChange(field);
+    }
+    DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
+}
+
+void TDataSet::CalculateFields()
+{
+    if (!OnCalcFields || std::none_of(m_fields.begin(), m_fields.end(), [](TField* f) { return f->Calculated(); })) {
+        return;
+    }
+    std::fill(m_calcBuffer.begin(), m_calcBuffer.end(), std::monostate {});
+    // The calculating state is internal: the data sources do not hear of it.
+    const TDataSetState saved = m_state;
+    m_state = dsCalcFields;
+    try {
+        OnCalcFields(this);
+    } catch (...) {
+        m_state = saved;
+        throw;
+    }
+    m_state = saved;
+}
+
+bool TDataSet::ReadRecord(std::uint32_t sequenceNumber, std::vector<std::uint8_t>& record)
+{
+    if (!Active() || sequenceNumber == 0 || sequenceNumber > m_recordCount) {
+        return false;
+    }
+    record.resize(m_recordSize);
+    const engine::Status status = engine::SetToSequenceNumber(m_cursor, sequenceNumber);
+    if (status == engine::kBeginOfFile || status == engine::kEndOfFile) {
+        return false;
+    }
+    EngineCheck(status);
+    EngineCheck(engine::GetRecord(m_cursor, engine::kNoLock, record.data(), nullptr));
+    return true;
+}
+
+bool TDataSet::ReadNextRecord(std::vector<std::uint8_t>& record)
+{
+    if (!Active()) {
+        return false;
+    }
+    record.resize(m_recordSize);
+    const engine::Status status = engine::GetNextRecord(m_cursor, engine::kNoLock, record.data(), nullptr);
+    if (status == engine::kEndOfFile) {
+        return false;
+    }
+    EngineCheck(status);
+    return true;
+}
+
+bool TDataSet::GetRecordField(const TField* field, const std::vector<std::uint8_t>& record,
+                              engine::FieldValue& value) const
+{
+    value = std::monostate {};
+    if (!Active() || field->FieldNo() == 0 || record.size() < m_recordSize) {
+        return false;
+    }
+    bool blank = false;
+    EngineCheck(engine::GetField(m_cursor, static_cast<std::uint16_t>(field->FieldNo()), record.data(), value,
+                                 blank));
+    if (blank) {
+        value = std::monostate {};
+    }
+    return !std::holds_alternative<std::monostate>(value);
+}
+
+void TDataSet::GotoSequenceNumber(std::uint32_t sequenceNumber)
+{
+    ActivateRecord(std::min(sequenceNumber, m_recordCount));
+    m_bof = m_recordCount == 0;
+    m_eof = m_recordCount == 0;
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::CheckActive() const
+{
+    if (!Active()) {
+        DatabaseError(datamessages::kDataSetClosed);
+    }
+}
+
+void TDataSet::CheckInactive() const
+{
+    if (Active()) {
+        DatabaseError(datamessages::kDataSetOpen);
+    }
+}
+
+void TDataSet::SetState(TDataSetState state)
+{
+    if (state == m_state) {
+        return;
+    }
+    m_state = state;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::DataEvent(TDataEvent event, std::intptr_t info)
+{
+    if (event != deUpdateState && m_disableCount > 0) {
+        if (event != deCheckBrowseMode && event != deUpdateRecord) {
+            m_changedWhileDisabled = true;
+        }
+        return;
+    }
+    const std::vector<TDataSource*> sources = m_dataSources;
+    for (TDataSource* source : sources) {
+        if (std::find(m_dataSources.begin(), m_dataSources.end(), source) != m_dataSources.end()) {
+            source->DataEvent(event, info);
+        }
+    }
+}
+
+void TDataSet::AddDataSource(TDataSource* source)
+{
+    if (std::find(m_dataSources.begin(), m_dataSources.end(), source) == m_dataSources.end()) {
+        m_dataSources.push_back(source);
+    }
+}
+
+void TDataSet::RemoveDataSource(TDataSource* source)
+{
+    m_dataSources.erase(std::remove(m_dataSources.begin(), m_dataSources.end(), source), m_dataSources.end());
+}
+
+void TDataSet::Notify(const TDataSetNotifyEvent& event)
+{
+    if (event) {
+        event(this);
+    }
+}

@@ -1,0 +1,10 @@
+#include "data/EngineCheck.h"
+
+#include "data/EDBEngineError.h"
+
+void EngineCheck(engine::Status status)
+{
+    if (status != engine::kOk) {
+        throw EDBEngineError(status);
+    }
+}

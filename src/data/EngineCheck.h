@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/Status.h"
+
+// Raises EDBEngineError for any status but kOk.
+void EngineCheck(engine::Status status);

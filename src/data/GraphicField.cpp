@@ -1,0 +1,6 @@
+#include "data/GraphicField.h"
+
+TGraphicField::TGraphicField(TComponent* owner)
+    : TBlobField(owner, ftGraphic)
+{
+}

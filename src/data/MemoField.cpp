@@ -1,0 +1,6 @@
+#include "data/MemoField.h"
+
+TMemoField::TMemoField(TComponent* owner)
+    : TBlobField(owner, ftMemo)
+{
+}

@@ -1,0 +1,6 @@
+#include "data/SmallintField.h"
+
+TSmallintField::TSmallintField(TComponent* owner)
+    : TIntegerField(owner, ftSmallint, -32768, 32767, 6)
+{
+}

@@ -1,0 +1,6 @@
+#include "data/VarBytesField.h"
+
+TVarBytesField::TVarBytesField(TComponent* owner)
+    : TBytesField(owner, ftVarBytes)
+{
+}

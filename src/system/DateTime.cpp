@@ -211,6 +211,17 @@ bool ParseTime(const QString& text, qsizetype& pos, QTime& time)
     return time.isValid();
 }
 
+// Runs a parser from the text's start and accepts only when nothing but blanks follows.
+template <typename Parser> bool ParseWhole(const QString& text, Parser parse)
+{
+    qsizetype pos = 0;
+    if (!parse(pos)) {
+        return false;
+    }
+    SkipBlanks(text, pos);
+    return pos == text.size();
+}
+
 } // namespace
 
 TDateTime Now()
@@ -306,13 +317,8 @@ String DateTimeToStr(TDateTime value)
 
 bool TryStrToDate(const String& text, TDateTime& result)
 {
-    qsizetype pos = 0;
     QDate date;
-    if (!ParseDate(text, pos, date)) {
-        return false;
-    }
-    SkipBlanks(text, pos);
-    if (pos != text.size()) {
+    if (!ParseWhole(text, [&](qsizetype& pos) { return ParseDate(text, pos, date); })) {
         return false;
     }
     result = FromQDate(date);
@@ -321,13 +327,8 @@ bool TryStrToDate(const String& text, TDateTime& result)
 
 bool TryStrToTime(const String& text, TDateTime& result)
 {
-    qsizetype pos = 0;
     QTime time;
-    if (!ParseTime(text, pos, time)) {
-        return false;
-    }
-    SkipBlanks(text, pos);
-    if (pos != text.size()) {
+    if (!ParseWhole(text, [&](qsizetype& pos) { return ParseTime(text, pos, time); })) {
         return false;
     }
     result = FromQTime(time);

@@ -4,20 +4,22 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* message, const String& text)
+// Runs a Try* conversion and raises the platform's error for the text when it fails.
+template <typename T, typename TryConvert>
+T ConvertOrRaise(const String& text, TryConvert tryConvert, const char* message)
 {
-    throw EConvertError(QString::fromLatin1(message).arg(text));
+    T value{};
+    if (!tryConvert(text, value)) {
+        throw EConvertError(QString::fromLatin1(message).arg(text));
+    }
+    return value;
 }
 
 } // namespace
 
 std::int32_t StrToInt(const String& text)
 {
-    std::int32_t value = 0;
-    if (!TryStrToInt(text, value)) {
-        Fail(toolkitmessages::kInvalidInteger, text);
-    }
-    return value;
+    return ConvertOrRaise<std::int32_t>(text, TryStrToInt, toolkitmessages::kInvalidInteger);
 }
 
 std::int32_t StrToIntDef(const String& text, std::int32_t defaultValue)
@@ -28,38 +30,22 @@ std::int32_t StrToIntDef(const String& text, std::int32_t defaultValue)
 
 double StrToFloat(const String& text)
 {
-    double value = 0;
-    if (!TryStrToFloat(text, value)) {
-        Fail(toolkitmessages::kInvalidFloat, text);
-    }
-    return value;
+    return ConvertOrRaise<double>(text, TryStrToFloat, toolkitmessages::kInvalidFloat);
 }
 
 TDateTime StrToDate(const String& text)
 {
-    TDateTime value = 0;
-    if (!TryStrToDate(text, value)) {
-        Fail(toolkitmessages::kInvalidDate, text);
-    }
-    return value;
+    return ConvertOrRaise<TDateTime>(text, TryStrToDate, toolkitmessages::kInvalidDate);
 }
 
 TDateTime StrToTime(const String& text)
 {
-    TDateTime value = 0;
-    if (!TryStrToTime(text, value)) {
-        Fail(toolkitmessages::kInvalidTime, text);
-    }
-    return value;
+    return ConvertOrRaise<TDateTime>(text, TryStrToTime, toolkitmessages::kInvalidTime);
 }
 
 TDateTime StrToDateTime(const String& text)
 {
-    TDateTime value = 0;
-    if (!TryStrToDateTime(text, value)) {
-        Fail(toolkitmessages::kInvalidDateTime, text);
-    }
-    return value;
+    return ConvertOrRaise<TDateTime>(text, TryStrToDateTime, toolkitmessages::kInvalidDateTime);
 }
 
 String IntToStr(std::int32_t value)

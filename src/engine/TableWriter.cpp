@@ -169,10 +169,10 @@ Status TableWriter::Create(const std::string& filePath, const TableSchema& schem
     }
     // Nothing but this writer sees the temporary file, and a crash leaves only that file
     // behind, so the journal and syncing are not needed until the rename.
-    if (const Status status =
-            impl->Database.Execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
-                                   "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -65536",
-                                   "Datei: " + impl->Target);
+    if (const Status status = impl->Database.Execute(
+            "PRAGMA page_size = 8192; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+            "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -65536",
+            "Datei: " + impl->Target);
         status != kOk) {
         return status;
     }

@@ -75,7 +75,6 @@ public:
 
     TNotifyEvent OnHint;
     TExceptionEvent OnException;
-    TNotifyEvent OnIdle;
 
 private:
     friend class TForm;

@@ -183,8 +183,11 @@ void TComponent::DestroyComponents()
 {
     while (!m_components.empty()) {
         TComponent* last = m_components.back();
+        last->BeforeDestruction();
         // Its destructor takes it out of the list and tells the components that remain.
-        delete last;
+        if (!m_components.empty() && m_components.back() == last) {
+            delete last;
+        }
     }
 }
 

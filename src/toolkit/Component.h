@@ -74,6 +74,11 @@ public:
     // After a form description has been applied; overrides call the inherited version first.
     virtual void Loaded();
 
+    // Runs just before an owner (or a parent control, or a released form) frees the
+    // component, while it is still whole: the place for handlers like OnDestroy that a
+    // destructor is too late for. Freeing with a plain delete skips it.
+    virtual void BeforeDestruction() {}
+
 protected:
     // Applies a form description: `describe` builds the components of this root; afterwards
     // Loaded runs on the root and each component created for it. Nested descriptions (a form

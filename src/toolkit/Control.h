@@ -91,6 +91,7 @@ using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, QChar& Key)>;
 
 class ControlEventFilter;
+class ControlWidget;
 struct ControlPrivate;
 
 // Every control wraps one Qt widget. The toolkit forwards the widget's paint, mouse, key,
@@ -247,7 +248,9 @@ protected:
 
 private:
     friend class ControlEventFilter;
+    friend class ControlWidget;
     friend class TWinControl;
+    friend class TForm;
     friend class TApplication;
     friend struct ControlPrivate;
 

@@ -134,6 +134,9 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
     QWidget* ClientWidget() const override;
+    void Notification(TComponent* component, TOperation operation) override;
+    // Runs OnDestroy while the form is still whole.
+    void BeforeDestruction() override;
 
 protected:
     // Builds the form's description under csLoading, runs Loaded on everything it created,
@@ -161,11 +164,20 @@ private:
     friend struct FormPrivate;
 
     void ApplyWindowFlags();
+    void ApplyFormBounds();
+    void FocusControl(TWinControl* control);
+    void ControlRemoved(TControl* control);
+    void FocusFirstControl();
+    int FrameWidth() const;
+    int FrameHeight() const;
+    int MenuHeight() const;
     void PlaceOnFirstShow();
     void SyncBoundsFromWindow();
     void FocusChangedTo(TWinControl* control);
     void SystemClose();
     void CloseModal();
+    int RunModalLoop();
+    void QuitModalLoop();
     void WindowActivated(bool active);
 
     std::unique_ptr<FormPrivate> m_form;

@@ -1,0 +1,939 @@
+#include "toolkit/Control.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/ControlImpl.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Form.h"
+#include "toolkit/GraphicsImpl.h"
+#include "toolkit/WinControl.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------
+// Widget registry and the event filter that turns Qt events into the controls' virtuals.
+
+namespace {
+
+QHash<const QWidget*, TControl*>& Registry()
+{
+    static QHash<const QWidget*, TControl*> registry;
+    return registry;
+}
+
+// The controls whose canvases were handed out outside a paint event, with their widgets.
+struct PendingEntry
+{
+    ControlPrivate* p;
+    QPointer<QWidget> widget;
+};
+std::vector<PendingEntry>& PendingWidgets()
+{
+    static std::vector<PendingEntry> pending;
+    return pending;
+}
+
+} // namespace
+
+void FlushDirectPaints()
+{
+    auto pending = std::move(PendingWidgets());
+    PendingWidgets().clear();
+    for (PendingEntry& e : pending) {
+        if (!e.widget) {
+            continue;
+        }
+        e.p->directPending = false;
+        if (e.p->canvas && e.p->canvas->Drew()) {
+            e.p->canvas->Flush();
+            e.p->blitOnly = true;
+            e.widget->update();
+        }
+    }
+}
+
+void ForgetDirectPaint(ControlPrivate* p)
+{
+    auto& pending = PendingWidgets();
+    pending.erase(
+        std::remove_if(pending.begin(), pending.end(), [p](const PendingEntry& e) { return e.p == p; }),
+        pending.end());
+}
+
+void RunGuardedDeferred(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        std::exception_ptr error = std::current_exception();
+        QTimer::singleShot(0, qApp, [error] {
+            if (Application) {
+                Application->HandleException(error);
+            } else {
+                RunGuarded([error] { std::rethrow_exception(error); });
+            }
+        });
+    }
+}
+
+String HintChain(const TControl* control)
+{
+    for (const TControl* c = control; c; c = c->Parent()) {
+        if (!c->Hint().isEmpty()) {
+            return c->Hint();
+        }
+    }
+    return String();
+}
+
+String GetShortHint(const String& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+String GetLongHint(const String& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+class ControlEventFilter : public QObject
+{
+public:
+    static ControlEventFilter& Instance()
+    {
+        static ControlEventFilter* filter = new ControlEventFilter(); // lives with the process
+        return *filter;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Mouse(TControl& control, QWidget& widget, QMouseEvent& event);
+    bool Key(TWinControl& control, QKeyEvent& event);
+};
+
+bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) {
+        return false;
+    }
+    TControl* control = TControl::FromWidget(widget);
+    if (!control) {
+        return false;
+    }
+    bool handled = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        handled = Mouse(*control, *widget, static_cast<QMouseEvent&>(*event));
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (auto* win = dynamic_cast<TWinControl*>(control)) {
+            handled = Key(*win, static_cast<QKeyEvent&>(*event));
+        }
+        break;
+    case QEvent::Show:
+        if (auto* win = dynamic_cast<TWinControl*>(control); win && widget == control->Widget()) {
+            RunGuarded([win] { win->EnsureHandle(); });
+        }
+        break;
+    case QEvent::Timer:
+        if (auto* win = dynamic_cast<TWinControl*>(control); win && widget == control->Widget()) {
+            const int id = static_cast<QTimerEvent*>(event)->timerId();
+            const bool ours = std::any_of(win->m_timers.begin(), win->m_timers.end(),
+                                          [id](const TWinControl::Timer& t) { return t.qtId == id; });
+            if (ours) {
+                RunGuarded([win, id] { win->TimerTick(id); });
+                handled = true;
+            }
+        }
+        break;
+    case QEvent::Enter:
+        if (Application && widget == control->Widget()) {
+            const String hint = GetLongHint(HintChain(control));
+            RunGuarded([hint] { Application->SetHint(hint); });
+        }
+        break;
+    case QEvent::Leave:
+        if (Application && widget == control->Widget()) {
+            const String hint = control->Parent() ? GetLongHint(HintChain(control->Parent())) : String();
+            RunGuarded([hint] { Application->SetHint(hint); });
+        }
+        break;
+    case QEvent::ToolTip:
+        if (Application) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const String tip = Application->TooltipFor(control);
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(help->globalPos(), tip, widget);
+            }
+            handled = true;
+        }
+        break;
+    default:
+        break;
+    }
+    FlushDirectPaints();
+    return handled;
+}
+
+bool ControlEventFilter::Mouse(TControl& control, QWidget& widget, QMouseEvent& event)
+{
+    // Coordinates of an inner widget (a viewport) are the control's own.
+    QWidget* reference = control.ClientWidget();
+    if (&widget != reference && !reference->isAncestorOf(&widget)) {
+        reference = control.Widget();
+    }
+    const QPoint pos = &widget == reference ? event.position().toPoint()
+                                            : widget.mapTo(reference, event.position().toPoint());
+    TShiftState shift = ShiftFromQt(event.modifiers(), event.buttons());
+    TMouseButton button = mbLeft;
+    switch (event.button()) {
+    case Qt::RightButton:
+        button = mbRight;
+        break;
+    case Qt::MiddleButton:
+        button = mbMiddle;
+        break;
+    default:
+        break;
+    }
+    TControl* c = &control;
+    const bool painted = dynamic_cast<ControlWidget*>(&widget) != nullptr;
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        if (!control.Enabled()) {
+            return painted;
+        }
+        if (button == mbLeft) {
+            c->SetControlStateFlag(csLButtonDown, true);
+            c->SetControlStateFlag(csClicked, c->ControlStyle().Contains(csClickEvents));
+        }
+        RunGuarded([&] { c->MouseDown(button, shift, pos.x(), pos.y()); });
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (!control.Enabled()) {
+            return painted;
+        }
+        shift.Include(ssDouble);
+        if (button == mbLeft) {
+            c->SetControlStateFlag(csLButtonDown, true);
+        }
+        RunGuarded([&] {
+            if (button == mbLeft && c->ControlStyle().Contains(csDoubleClicks)) {
+                c->DblClick();
+            }
+            c->MouseDown(button, shift, pos.x(), pos.y());
+        });
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool wasClicked = button == mbLeft && c->ControlState().Contains(csClicked);
+        if (button == mbLeft) {
+            c->SetControlStateFlag(csLButtonDown, false);
+            c->SetControlStateFlag(csClicked, false);
+        }
+        if (!control.Enabled()) {
+            return painted;
+        }
+        const QPointer<QWidget> alive(control.Widget());
+        RunGuarded([&] {
+            // The click comes before the release notice, and only for a release inside.
+            if (wasClicked && c->ClientRect().Contains(Point(pos.x(), pos.y()))) {
+                c->Click();
+            }
+            if (alive) {
+                c->MouseUp(button, shift, pos.x(), pos.y());
+            }
+        });
+        break;
+    }
+    case QEvent::MouseMove:
+        if (control.Enabled()) {
+            RunGuarded([&] { c->MouseMove(shift, pos.x(), pos.y()); });
+        }
+        break;
+    default:
+        break;
+    }
+    // Widgets the toolkit paints have no mouse behaviour of their own.
+    return painted;
+}
+
+bool ControlEventFilter::Key(TWinControl& control, QKeyEvent& event)
+{
+    // Keys a child ignored travel up to its parents; the platform gives them only to the
+    // focused control.
+    // Without a focused widget the active window itself gets the keys.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        focus = QApplication::activeWindow();
+    }
+    if (!focus || TControl::FromWidget(focus) != &control) {
+        return false;
+    }
+    if (event.type() == QEvent::KeyRelease && event.isAutoRepeat()) {
+        return false;
+    }
+    Word key = VirtualKeyFromQt(event.key());
+    const TShiftState shift = ShiftFromQt(event.modifiers(), Qt::NoButton);
+    TForm* form = control.ParentForm();
+    const bool preview = form && form != &control && form->KeyPreview();
+    bool swallow = false;
+    RunGuarded([&] {
+        if (event.type() == QEvent::KeyRelease) {
+            if (preview) {
+                form->KeyUp(key, shift);
+            }
+            if (key != 0) {
+                control.KeyUp(key, shift);
+            }
+            swallow = key == 0;
+            return;
+        }
+        if (preview) {
+            form->KeyDown(key, shift);
+        }
+        if (key != 0) {
+            control.KeyDown(key, shift);
+        }
+        if (key == 0) {
+            swallow = true;
+            return;
+        }
+        const String text = event.text();
+        if (!text.isEmpty()) {
+            QChar ch = text.at(0);
+            if (preview) {
+                form->KeyPress(ch);
+            }
+            if (!ch.isNull()) {
+                control.KeyPress(ch);
+            }
+            swallow = ch.isNull();
+        }
+    });
+    return swallow;
+}
+
+// ---------------------------------------------------------------------------------------
+
+ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
+{
+}
+
+void ControlWidget::paintEvent(QPaintEvent*)
+{
+    if (TControl* control = TControl::FromWidget(this)) {
+        control->m_private->PaintWidget(*control, *this);
+    }
+}
+
+void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
+{
+    const QSize size = widget.size();
+    if (!canvas) {
+        control.ControlCanvas();
+    }
+    if (!(blitOnly && buffer.size() == size)) {
+        canvas->Flush();
+        if (buffer.size() != size) {
+            buffer = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            canvas->Bind(&buffer);
+        }
+        buffer.fill(Qt::transparent);
+        inPaint = true;
+        RunGuardedDeferred([&control] {
+            control.EraseBackground();
+            control.Paint();
+        });
+        inPaint = false;
+        canvas->Flush();
+    }
+    blitOnly = false;
+    QPainter painter(&widget);
+    painter.drawImage(0, 0, buffer);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TControl::TControl(TComponent* owner) : TControl(owner, nullptr)
+{
+}
+
+TControl::TControl(TComponent* owner, QWidget* widget)
+    : TComponent(owner), m_private(std::make_unique<ControlPrivate>())
+{
+    if (!widget) {
+        widget = new ControlWidget();
+        m_private->toolkitPainted = true;
+    }
+    m_widget = widget;
+    Init();
+}
+
+void TControl::Init()
+{
+    Registry().insert(m_widget, this);
+    m_widget->setAttribute(Qt::WA_NoMousePropagation);
+    m_widget->setMouseTracking(true);
+    m_widget->installEventFilter(&ControlEventFilter::Instance());
+    m_widget->hide();
+    m_font.OnChange = [this](TObject*) { OnFontObjectChanged(); };
+    ApplyFontToWidget();
+}
+
+TControl::~TControl()
+{
+    SetComponentStateFlag(csDestroying, true);
+    ForgetDirectPaint(m_private.get());
+    m_font.OnChange = nullptr;
+    if (m_parent) {
+        m_parent->RemoveControl(this);
+    }
+    if (m_widget) {
+        Registry().remove(m_widget);
+        m_widget->removeEventFilter(&ControlEventFilter::Instance());
+        delete m_widget;
+        m_widget = nullptr;
+    }
+}
+
+TControl* TControl::FromWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        auto it = Registry().constFind(w);
+        if (it != Registry().constEnd()) {
+            return it.value();
+        }
+        if (w->isWindow()) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void TControl::ForwardEventsFrom(QWidget* inner)
+{
+    if (!inner || inner == m_widget) {
+        return;
+    }
+    inner->setAttribute(Qt::WA_NoMousePropagation);
+    inner->setMouseTracking(true);
+    inner->installEventFilter(&ControlEventFilter::Instance());
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == m_parent) {
+        return;
+    }
+    if (parent == this) {
+        throw EInvalidOperation(QStringLiteral("A control cannot have itself as its parent"));
+    }
+    if (m_parent) {
+        m_parent->RemoveControl(this);
+    }
+    if (parent) {
+        parent->InsertControl(this);
+    }
+}
+
+TForm* TControl::ParentForm() const
+{
+    const TControl* c = this;
+    while (c->m_parent) {
+        c = c->m_parent;
+    }
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == m_left && top == m_top && width == m_width && height == m_height) {
+        return;
+    }
+    const bool resized = width != m_width || height != m_height;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    ApplyBoundsToWidget();
+    RequestParentRealign();
+    if (resized && !ComponentState().Contains(csLoading)) {
+        Resize();
+    }
+}
+
+void TControl::ApplyBoundsToWidget()
+{
+    if (m_widget && !m_widget->isWindow()) {
+        m_widget->setGeometry(m_left, m_top, m_width, m_height);
+    }
+}
+
+void TControl::RequestParentRealign()
+{
+    if (m_parent && m_align != alNone && !m_parent->m_aligning) {
+        TRect rect = m_parent->ClientRect();
+        if (m_parent->m_alignDisabled > 0 || m_parent->ComponentState().Contains(csLoading)) {
+            m_parent->SetControlStateFlag(csAlignmentNeeded, true);
+            return;
+        }
+        m_parent->AdjustClientRect(rect);
+        m_parent->m_aligning = true;
+        try {
+            m_parent->AlignControls(this, rect);
+        } catch (...) {
+            m_parent->m_aligning = false;
+            throw;
+        }
+        m_parent->m_aligning = false;
+    }
+}
+
+TRect TControl::ClientRect() const
+{
+    return Rect(0, 0, m_width, m_height);
+}
+
+void TControl::SetClientWidth(int value)
+{
+    SetWidth(value + (m_width - ClientWidth()));
+}
+
+void TControl::SetClientHeight(int value)
+{
+    SetHeight(value + (m_height - ClientHeight()));
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const
+{
+    const QPoint g = ClientWidget()->mapToGlobal(QPoint(p.X, p.Y));
+    return Point(g.x(), g.y());
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const
+{
+    const QPoint l = ClientWidget()->mapFromGlobal(QPoint(p.X, p.Y));
+    return Point(l.x(), l.y());
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    if (align == m_align) {
+        return;
+    }
+    const TAlign old = m_align;
+    m_align = align;
+    if (m_parent && (old != alNone || align != alNone)) {
+        if (align == alNone) {
+            m_parent->Realign();
+        } else {
+            RequestParentRealign();
+        }
+    }
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == m_visible) {
+        return;
+    }
+    m_visible = visible;
+    ApplyVisibility();
+    if (m_parent) {
+        if (m_align != alNone) {
+            m_parent->Realign();
+        }
+    }
+    VisibleChanged();
+}
+
+void TControl::ApplyVisibility()
+{
+    if (!m_widget || m_widget->isWindow()) {
+        return;
+    }
+    // A widget without a parent would become a window of its own.
+    m_widget->setVisible(m_visible && m_parent != nullptr);
+}
+
+bool TControl::Showing() const
+{
+    if (!m_visible) {
+        return false;
+    }
+    if (!m_parent) {
+        return m_widget && m_widget->isWindow() && m_widget->isVisible();
+    }
+    return m_parent->Showing();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    if (m_widget) {
+        m_widget->setEnabled(enabled);
+    }
+    EnabledChanged();
+}
+
+void TControl::SetCaption(const String& caption)
+{
+    if (caption == m_caption) {
+        return;
+    }
+    m_caption = caption;
+    CaptionChanged();
+}
+
+void TControl::SetColor(TColor color)
+{
+    CheckColor(color);
+    m_parentColor = false;
+    if (color == m_color) {
+        return;
+    }
+    m_color = color;
+    ApplyColorToWidget();
+    ColorChanged();
+}
+
+void TControl::SetParentColor(bool value)
+{
+    if (value == m_parentColor) {
+        return;
+    }
+    m_parentColor = value;
+    if (value) {
+        ParentColorChanged();
+    }
+}
+
+void TControl::ParentColorChanged()
+{
+    if (m_parentColor && m_parent && m_parent->Color() != m_color) {
+        m_color = m_parent->Color();
+        ApplyColorToWidget();
+        ColorChanged();
+    }
+}
+
+void TControl::SetParentFont(bool value)
+{
+    if (value == m_parentFont) {
+        return;
+    }
+    m_parentFont = value;
+    if (value) {
+        ParentFontChanged();
+    }
+}
+
+void TControl::ParentFontChanged()
+{
+    if (m_parentFont && m_parent && !m_font.SameAs(m_parent->Font())) {
+        m_inheritingFont = true;
+        m_font.Assign(m_parent->Font());
+        m_inheritingFont = false;
+    }
+}
+
+void TControl::OnFontObjectChanged()
+{
+    if (!m_inheritingFont) {
+        m_parentFont = false;
+    }
+    ApplyFontToWidget();
+    FontChanged();
+}
+
+void TControl::ApplyFontToWidget()
+{
+    if (!m_widget) {
+        return;
+    }
+    m_widget->setFont(ToQFont(m_font));
+    QPalette palette = m_widget->palette();
+    const QColor text = ToQColor(m_font.Color());
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    m_widget->setPalette(palette);
+}
+
+void TControl::ApplyColorToWidget()
+{
+    if (!m_widget) {
+        return;
+    }
+    QPalette palette = m_widget->palette();
+    const QColor color = ToQColor(m_color);
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    m_widget->setPalette(palette);
+}
+
+bool TControl::ShowHint() const
+{
+    if (m_parentShowHint && m_parent) {
+        return m_parent->ShowHint();
+    }
+    return m_showHint;
+}
+
+void TControl::SetShowHint(bool value)
+{
+    m_parentShowHint = false;
+    m_showHint = value;
+    ParentShowHintChanged();
+}
+
+void TControl::SetParentShowHint(bool value)
+{
+    if (value == m_parentShowHint) {
+        return;
+    }
+    // The value in effect stays the stored one when the control stops following its parent.
+    if (!value) {
+        m_showHint = ShowHint();
+    }
+    m_parentShowHint = value;
+    ParentShowHintChanged();
+}
+
+void TControl::ParentShowHintChanged()
+{
+}
+
+void TControl::SetCursor(TCursor cursor)
+{
+    if (cursor == m_cursor) {
+        return;
+    }
+    m_cursor = cursor;
+    if (m_widget) {
+        if (cursor == crDefault) {
+            m_widget->unsetCursor();
+        } else {
+            m_widget->setCursor(ToQtCursor(cursor));
+        }
+    }
+}
+
+void TControl::Invalidate()
+{
+    m_private->blitOnly = false;
+    if (m_widget) {
+        ClientWidget()->update();
+    }
+}
+
+void TControl::Update()
+{
+    QWidget* w = m_widget ? ClientWidget() : nullptr;
+    if (w && w->isVisible()) {
+        w->repaint();
+    }
+}
+
+void TControl::Repaint()
+{
+    m_private->blitOnly = false;
+    QWidget* w = m_widget ? ClientWidget() : nullptr;
+    if (!w) {
+        return;
+    }
+    if (w->isVisible()) {
+        w->repaint();
+    } else {
+        w->update();
+    }
+}
+
+void TControl::BringToFront()
+{
+    if (!m_widget || !m_parent) {
+        return;
+    }
+    m_widget->raise();
+    // Controls without a window of their own stay beneath their windowed siblings.
+    if (m_private->toolkitPainted && !dynamic_cast<TWinControl*>(this)) {
+        for (TControl* sibling : m_parent->m_controls) {
+            if (dynamic_cast<TWinControl*>(sibling)) {
+                sibling->m_widget->raise();
+            }
+        }
+    }
+    auto& list = m_parent->m_controls;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.push_back(this);
+}
+
+void TControl::SendToBack()
+{
+    if (!m_widget || !m_parent) {
+        return;
+    }
+    m_widget->lower();
+    auto& list = m_parent->m_controls;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.insert(list.begin(), this);
+}
+
+bool TControl::MouseCapture() const
+{
+    if (m_private->explicitCapture || m_controlState.Contains(csLButtonDown)) {
+        return true;
+    }
+    return m_widget && QWidget::mouseGrabber() == m_widget;
+}
+
+void TControl::SetMouseCapture(bool capture)
+{
+    if (capture == m_private->explicitCapture || !m_widget) {
+        return;
+    }
+    m_private->explicitCapture = capture;
+    if (capture) {
+        m_widget->grabMouse();
+    } else {
+        m_widget->releaseMouse();
+        m_controlState.Exclude(csLButtonDown);
+    }
+}
+
+void TControl::Click()
+{
+    if (OnClick) {
+        OnClick(this);
+    }
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick) {
+        OnDblClick(this);
+    }
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown) {
+        OnMouseDown(this, button, shift, x, y);
+    }
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y)
+{
+    if (OnMouseMove) {
+        OnMouseMove(this, shift, x, y);
+    }
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseUp) {
+        OnMouseUp(this, button, shift, x, y);
+    }
+}
+
+void TControl::Resize()
+{
+    if (OnResize) {
+        OnResize(this);
+    }
+}
+
+void TControl::CaptionChanged()
+{
+    Invalidate();
+}
+
+void TControl::EnabledChanged()
+{
+    Invalidate();
+}
+
+void TControl::VisibleChanged()
+{
+}
+
+void TControl::FontChanged()
+{
+    Invalidate();
+}
+
+void TControl::ColorChanged()
+{
+    Invalidate();
+}
+
+TCanvas& TControl::ControlCanvas()
+{
+    ControlPrivate& p = *m_private;
+    if (!p.canvas) {
+        p.canvas = std::make_unique<BufferCanvas>();
+        p.canvas->Font().Assign(m_font);
+        p.canvas->Brush().SetColor(m_color);
+        p.canvas->Bind(&p.buffer);
+    }
+    if (!p.inPaint && m_widget) {
+        const QSize size = ClientWidget()->size().expandedTo(QSize(1, 1));
+        if (p.buffer.size() != size) {
+            p.canvas->Flush();
+            QImage grown(size, QImage::Format_ARGB32_Premultiplied);
+            grown.fill(Qt::transparent);
+            QPainter copy(&grown);
+            copy.drawImage(0, 0, p.buffer);
+            copy.end();
+            p.buffer = grown;
+            p.canvas->Bind(&p.buffer);
+        }
+        if (!p.directPending) {
+            p.directPending = true;
+            const bool first = PendingWidgets().empty();
+            PendingWidgets().push_back({&p, QPointer<QWidget>(ClientWidget())});
+            if (first) {
+                QTimer::singleShot(0, qApp, [] { FlushDirectPaints(); });
+            }
+        }
+    }
+    return *p.canvas;
+}
+
+void TControl::Paint()
+{
+}
+
+void TControl::EraseBackground()
+{
+}
+
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    ApplyVisibility();
+}

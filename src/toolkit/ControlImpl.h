@@ -1,0 +1,70 @@
+#pragma once
+
+// Toolkit-private: the widgets behind controls, the canvas they paint through, and the
+// conversions between Qt's input vocabulary and the platform's.
+#include "toolkit/CanvasImpl.h"
+#include "toolkit/Control.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+// The widget of controls the toolkit paints itself.
+class ControlWidget : public QWidget
+{
+public:
+    explicit ControlWidget(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A canvas that draws into a control's back buffer. Inside a paint event the buffer is
+// repainted in full and then copied to the screen; drawing outside one (a control that paints
+// straight from a timer) lands in the same buffer and is shown at the end of the dispatch.
+class BufferCanvas : public TCanvas
+{
+public:
+    void Bind(QImage* image)
+    {
+        m_impl->Flush();
+        m_impl->attached = nullptr;
+        m_impl->image = image;
+    }
+    bool Drew() const { return m_impl->own != nullptr; }
+    void Flush() { m_impl->Flush(); }
+};
+
+struct ControlPrivate
+{
+    QImage buffer;
+    std::unique_ptr<BufferCanvas> canvas;
+    bool inPaint{false};
+    bool blitOnly{false};
+    bool directPending{false};
+    bool explicitCapture{false};
+    bool toolkitPainted{false};
+
+    void PaintWidget(TControl& control, QWidget& widget);
+};
+
+// Shows any drawing done on control canvases outside paint events. Called at the end of every
+// dispatch into the toolkit and once more from the event loop.
+void FlushDirectPaints();
+void ForgetDirectPaint(ControlPrivate* p);
+
+// Like RunGuarded, but the report waits for the event loop: a message box must not open
+// inside a paint event.
+void RunGuardedDeferred(const std::function<void()>& action);
+
+Word VirtualKeyFromQt(int qtKey);
+int QtKeyFromVirtualKey(Word key);
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+Qt::CursorShape ToQtCursor(TCursor cursor);
+
+// The nearest long hint along the control and its parents; empty when none has one.
+String HintChain(const TControl* control);

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,7 +70,7 @@ public:
         connect(text, &QLineEdit::textChanged, this,
                 [this] { findNext->setEnabled(!text->text().isEmpty()); });
         connect(findNext, &QPushButton::clicked, this, [this] { m_owner.ClickFindNext(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
 
     QLineEdit* text;
@@ -83,12 +82,12 @@ public:
     QPushButton* findNext;
 
 protected:
-    void closeEvent(QCloseEvent* event) override
+    // Cancel, Escape and the title bar's close all end here.
+    void done(int result) override
     {
-        QDialog::closeEvent(event);
+        QDialog::done(result);
         m_owner.WindowClosed();
     }
-    void reject() override { close(); } // Escape
 
 private:
     TFindDialog& m_owner;

@@ -66,8 +66,11 @@ TEST(DialogsFind, FindNextReportsTheTypedTextAndOptionsAndTheDialogStaysOpen)
     EXPECT_EQ(dialog.Options(), TFindOptions({frFindNext, frMatchCase, frDown}));
     EXPECT_TRUE(dialog.Showing());
 
-    dialog.CloseDialog();
+    int closes = 0;
+    dialog.OnClose = [&](TObject*) { ++closes; };
+    Child<QPushButton>(window, "Cancel")->click();
     EXPECT_FALSE(dialog.Showing());
+    EXPECT_EQ(closes, 1);
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(Child<QLineEdit>(FindWindow(), "FindText")->text(), "needle") << "text kept between uses";
     dialog.CloseDialog();

@@ -428,11 +428,6 @@ void TWinControl::DoExit()
     }
 }
 
-void TWinControl::SetBounds(int left, int top, int width, int height)
-{
-    TControl::SetBounds(left, top, width, height);
-}
-
 void TWinControl::Resize()
 {
     Realign();

@@ -81,7 +81,6 @@ protected:
     // The aligned layout; overrides may place children themselves.
     virtual void AlignControls(TControl* control, TRect& rect);
 
-    void SetBounds(int left, int top, int width, int height) override;
     void Resize() override;
     void Loaded() override;
     void EraseBackground() override;

@@ -1,0 +1,304 @@
+#include "data/DBGrid.h"
+
+#include "data/DataSet.h"
+#include "data/DataSource.h"
+#include "data/Field.h"
+#include "data/GridDataLink.h"
+#include "toolkit/Exceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+// Room left and right of the text in a cell.
+constexpr int kCellMargin = 4;
+
+} // namespace
+
+TDBGrid::TDBGrid(TComponent* owner)
+    : TCustomGrid(owner)
+    , m_dataLink(std::make_unique<TGridDataLink>(*this))
+{
+    m_rows.SetFetcher([this](int first, int count, std::vector<RowCache::Row>& rows) { FetchRows(first, count, rows); });
+    SetProvider(this);
+    SetOptions(kDefaultOptions);
+}
+
+TDBGrid::~TDBGrid()
+{
+    m_dataLink->SetDataSource(nullptr);
+    SetProvider(nullptr);
+}
+
+TDataSource* TDBGrid::DataSource() const
+{
+    return m_dataLink->DataSource();
+}
+
+void TDBGrid::SetDataSource(TDataSource* dataSource)
+{
+    TDataSource* old = m_dataLink->DataSource();
+    if (dataSource == old) {
+        return;
+    }
+    if (old) {
+        RemoveFreeNotification(old);
+    }
+    m_dataLink->SetDataSource(dataSource);
+    if (dataSource) {
+        FreeNotification(dataSource);
+    }
+}
+
+TDataSet* TDBGrid::DataSet() const
+{
+    return m_dataLink->DataSet();
+}
+
+void TDBGrid::SetOptions(TDBGridOptions options)
+{
+    m_options = options;
+    SetShowTitles(options.Contains(dgTitles));
+    SetShowIndicator(options.Contains(dgIndicator));
+    SetColLines(options.Contains(dgColLines));
+    SetRowLines(options.Contains(dgRowLines));
+    SetColumnResize(options.Contains(dgColumnResize));
+    SetRowSelect(options.Contains(dgRowSelect));
+}
+
+void TDBGrid::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    SetGridReadOnly(readOnly);
+    m_dataLink->SetReadOnly(readOnly);
+}
+
+TField* TDBGrid::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount()) {
+        throw EListError(String::fromUtf8(toolkitmessages::kListIndexError).arg(index));
+    }
+    return m_columnFields[static_cast<std::size_t>(index)];
+}
+
+TField* TDBGrid::SelectedField() const
+{
+    const int column = CurrentColumn();
+    return column >= 0 && column < FieldCount() ? m_columnFields[static_cast<std::size_t>(column)] : nullptr;
+}
+
+int TDBGrid::DisplayWidthToPixels(int displayWidth) const
+{
+    return std::max(0, displayWidth) * TextWidth(QStringLiteral("0")) + kCellMargin;
+}
+
+int TDBGrid::PixelsToDisplayWidth(int pixels) const
+{
+    const int charWidth = std::max(1, TextWidth(QStringLiteral("0")));
+    return std::max(1, (pixels - kCellMargin + charWidth / 2) / charWidth);
+}
+
+void TDBGrid::Notification(TComponent* component, TOperation operation)
+{
+    TCustomGrid::Notification(component, operation);
+    if (operation == opRemove && m_dataLink && component == m_dataLink->DataSource()) {
+        m_dataLink->SetDataSource(nullptr);
+    }
+}
+
+void TDBGrid::GridFontsChanged()
+{
+    if (m_dataLink && m_dataLink->Active()) {
+        BuildColumns();
+    }
+}
+
+int TDBGrid::GridRowCount()
+{
+    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+    return set ? set->RecordCount() : 0;
+}
+
+String TDBGrid::GridCellText(int row, int column)
+{
+    const RowCache::Row* texts = m_rows.Find(row);
+    if (!texts || column < 0 || column >= static_cast<int>(texts->size())) {
+        return String();
+    }
+    return (*texts)[static_cast<std::size_t>(column)];
+}
+
+void TDBGrid::FetchRows(int first, int count, std::vector<RowCache::Row>& rows)
+{
+    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+    if (!set) {
+        return;
+    }
+    const std::uint64_t generation = set->Generation();
+    if (!set->ReadRecord(static_cast<std::uint32_t>(first) + 1, m_fetchBuffer)) {
+        return;
+    }
+    engine::FieldValue value;
+    do {
+        RowCache::Row texts;
+        texts.reserve(m_columnFields.size());
+        for (const TField* field : m_columnFields) {
+            set->GetRecordField(field, m_fetchBuffer, value);
+            texts.push_back(field->FormatValue(value, true));
+        }
+        rows.push_back(std::move(texts));
+    } while (static_cast<int>(rows.size()) < count && set->ReadNextRecord(m_fetchBuffer));
+    // Reading never re-opens the dataset, but a field's text handler might.
+    if (set->Generation() != generation) {
+        rows.clear();
+    }
+}
+
+void TDBGrid::GridMoveTo(int row)
+{
+    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
+        set->MoveBy(row + 1 - set->RecNo());
+    }
+}
+
+void TDBGrid::GridMoveBy(int distance)
+{
+    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
+        set->MoveBy(distance);
+    }
+}
+
+void TDBGrid::GridMoveToFirst()
+{
+    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
+        set->First();
+    }
+}
+
+void TDBGrid::GridMoveToLast()
+{
+    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
+        set->Last();
+    }
+}
+
+void TDBGrid::GridColumnResized(int column, int width)
+{
+    if (column < 0 || column >= FieldCount()) {
+        return;
+    }
+    // The user's pixels stay as dragged; the field keeps the nearest width in characters.
+    m_userResizing = true;
+    try {
+        m_columnFields[static_cast<std::size_t>(column)]->SetDisplayWidth(PixelsToDisplayWidth(width));
+    } catch (...) {
+        m_userResizing = false;
+        throw;
+    }
+    m_userResizing = false;
+}
+
+void TDBGrid::LinkActiveChanged()
+{
+    if (m_dataLink->Active()) {
+        BuildColumns();
+    } else {
+        m_columnFields.clear();
+        m_rows.Invalidate();
+        SetColumns({});
+    }
+    ReloadRows();
+}
+
+void TDBGrid::DataSetChanged()
+{
+    ReloadRows();
+}
+
+void TDBGrid::DataSetScrolled()
+{
+    FollowActiveRecord();
+}
+
+void TDBGrid::LayoutChanged()
+{
+    if (m_userResizing) {
+        return;
+    }
+    BuildColumns();
+    ReloadRows();
+}
+
+void TDBGrid::EditingChanged()
+{
+    UpdateIndicator();
+}
+
+void TDBGrid::RecordChanged()
+{
+    ReloadRows();
+}
+
+void TDBGrid::FocusField(TField* field)
+{
+    const auto it = std::find(m_columnFields.begin(), m_columnFields.end(), field);
+    if (it != m_columnFields.end()) {
+        SetCurrentColumn(static_cast<int>(it - m_columnFields.begin()));
+        if (CanFocus()) {
+            SetFocus();
+        }
+    }
+}
+
+void TDBGrid::BuildColumns()
+{
+    m_columnFields.clear();
+    std::vector<TGridColumn> columns;
+    if (TDataSet* set = m_dataLink->DataSet()) {
+        for (int i = 0; i < set->FieldCount(); ++i) {
+            TField* field = set->Fields(i);
+            if (!field->Visible()) {
+                continue;
+            }
+            m_columnFields.push_back(field);
+            columns.push_back(TGridColumn {field->DisplayLabel(), DisplayWidthToPixels(field->DisplayWidth()),
+                                           field->Alignment()});
+        }
+    }
+    m_rows.Invalidate();
+    SetColumns(columns);
+}
+
+void TDBGrid::ReloadRows()
+{
+    m_rows.Invalidate();
+    RowsChanged();
+    FollowActiveRecord();
+}
+
+void TDBGrid::FollowActiveRecord()
+{
+    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+    SetCurrentRow(set ? set->RecNo() - 1 : -1);
+    UpdateIndicator();
+}
+
+void TDBGrid::UpdateIndicator()
+{
+    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+    if (!set) {
+        SetIndicator(giNone);
+        return;
+    }
+    switch (set->State()) {
+    case dsEdit:
+        SetIndicator(giEdit);
+        break;
+    case dsInsert:
+        SetIndicator(giInsert);
+        break;
+    default:
+        SetIndicator(giBrowse);
+        break;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "system/String.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The display texts of the rows a grid has painted lately, fetched by need in chunks of
+// consecutive rows and kept up to a fixed number of chunks (the least recently used goes
+// first), so the memory does not grow with the table.
+//
+// Invalidate drops everything and starts a new generation; a fetch that was running when the
+// generation changed (a re-open from inside the fetch) is discarded instead of stored.
+class RowCache
+{
+public:
+    using Row = std::vector<String>;
+    // Fills `rows` with up to `count` rows from row `first` (0-based); fewer at the end.
+    using Fetcher = std::function<void(int first, int count, std::vector<Row>& rows)>;
+
+    explicit RowCache(int chunkSize = 64, int chunkLimit = 8);
+
+    void SetFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
+    // The row's texts, fetching its chunk on a miss; nullptr when there is no such row or the
+    // fetch was discarded. The pointer is good until the next call. A fetch that raises leaves
+    // its chunk empty (so a damaged row is not read again at every paint) and passes the error on.
+    const Row* Find(int row);
+    void Invalidate();
+
+    std::uint64_t Generation() const { return m_generation; }
+    int ChunkSize() const { return m_chunkSize; }
+    int ChunkLimit() const { return m_chunkLimit; }
+    int CachedChunks() const { return static_cast<int>(m_chunks.size()); }
+
+private:
+    struct Chunk
+    {
+        int First { 0 };
+        std::uint64_t LastUse { 0 };
+        std::vector<Row> Rows;
+    };
+
+    Chunk& Store(int first, std::vector<Row> rows);
+
+    int m_chunkSize;
+    int m_chunkLimit;
+    Fetcher m_fetcher;
+    std::vector<Chunk> m_chunks;
+    std::uint64_t m_generation { 0 };
+    std::uint64_t m_clock { 0 };
+};

@@ -1,0 +1,565 @@
+#include "toolkit/Grid.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/ControlImpl.h"
+#include "toolkit/GraphicsImpl.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kIndicatorWidth = 12;
+
+Qt::Alignment ToQtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+} // namespace
+
+// The rows as Qt sees them. The count is kept here, because Qt must hear of every change
+// of it through a reset; the cells come from the provider each time Qt paints one.
+class GridModel : public QAbstractTableModel
+{
+public:
+    explicit GridModel(QObject* parent)
+        : QAbstractTableModel(parent)
+    {
+    }
+
+    void Attach(TCustomGrid* grid) { m_grid = grid; }
+
+    void Reset(int rows, int columns)
+    {
+        beginResetModel();
+        m_rows = std::max(0, rows);
+        m_columns = std::max(0, columns);
+        endResetModel();
+    }
+
+    void ContentsChanged()
+    {
+        if (m_rows > 0 && m_columns > 0) {
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {Qt::DisplayRole});
+        }
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, m_columns - 1));
+    }
+
+    int Rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!m_grid || !index.isValid()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            TGridProvider* provider = m_grid->Provider();
+            if (!provider) {
+                return {};
+            }
+            String text;
+            // Reading a row may fail (a damaged file); the error is reported once the paint
+            // is over, and the cell stays empty.
+            RunGuardedDeferred([&] { text = provider->GridCellText(index.row(), index.column()); });
+            return text;
+        }
+        if (role == Qt::TextAlignmentRole && index.column() < m_grid->ColumnCount()) {
+            return QVariant::fromValue(ToQtAlignment(m_grid->Column(index.column()).Alignment));
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (!m_grid || orientation != Qt::Horizontal || section < 0 || section >= m_grid->ColumnCount()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            return m_grid->Column(section).Title;
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    TCustomGrid* m_grid { nullptr };
+    int m_rows { 0 };
+    int m_columns { 0 };
+};
+
+namespace {
+
+// The indicator column: empty cells, and at the current row the state's mark.
+class IndicatorHeader : public QHeaderView
+{
+public:
+    explicit IndicatorHeader(QWidget* parent)
+        : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+    void Attach(TCustomGrid* grid) { m_grid = grid; }
+
+    QSize sizeHint() const override { return QSize(kIndicatorWidth, QHeaderView::sizeHint().height()); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->save();
+        painter->fillRect(rect, palette().button());
+        painter->setPen(palette().dark().color());
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (m_grid && logicalIndex == m_grid->CurrentRow()) {
+            PaintIndicator(*painter, rect.adjusted(0, 0, -1, -1), m_grid->Indicator());
+        }
+        painter->restore();
+    }
+
+private:
+    static void PaintIndicator(QPainter& painter, const QRect& rect, TGridIndicator indicator)
+    {
+        const QPoint c = rect.center();
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::black);
+        switch (indicator) {
+        case giBrowse: {
+            QPainterPath arrow;
+            arrow.moveTo(c.x() - 2, c.y() - 4);
+            arrow.lineTo(c.x() + 2, c.y());
+            arrow.lineTo(c.x() - 2, c.y() + 4);
+            arrow.closeSubpath();
+            painter.drawPath(arrow);
+            break;
+        }
+        case giEdit:
+            painter.drawLine(c.x(), c.y() - 4, c.x(), c.y() + 4);
+            painter.drawLine(c.x() - 2, c.y() - 4, c.x() + 2, c.y() - 4);
+            painter.drawLine(c.x() - 2, c.y() + 4, c.x() + 2, c.y() + 4);
+            break;
+        case giInsert:
+            painter.drawLine(c.x() - 3, c.y(), c.x() + 3, c.y());
+            painter.drawLine(c.x(), c.y() - 3, c.x(), c.y() + 3);
+            painter.drawLine(c.x() - 2, c.y() - 2, c.x() + 2, c.y() + 2);
+            painter.drawLine(c.x() - 2, c.y() + 2, c.x() + 2, c.y() - 2);
+            break;
+        case giNone:
+            break;
+        }
+    }
+
+    TCustomGrid* m_grid { nullptr };
+};
+
+// Column and row lines drawn per cell, so that either can be switched off alone.
+class LinesDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void Attach(TCustomGrid* grid) { m_grid = grid; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!m_grid) {
+            return;
+        }
+        painter->save();
+        painter->setPen(QColor(192, 192, 192));
+        const QRect r = option.rect;
+        if (m_grid->ColLines()) {
+            painter->drawLine(r.topRight(), r.bottomRight());
+        }
+        if (m_grid->RowLines()) {
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        painter->restore();
+    }
+
+private:
+    TCustomGrid* m_grid { nullptr };
+};
+
+} // namespace
+
+class GridView : public QTableView
+{
+public:
+    GridView()
+        : m_model(new GridModel(this))
+        , m_indicator(new IndicatorHeader(this))
+        , m_delegate(new LinesDelegate(this))
+    {
+        setModel(m_model);
+        setVerticalHeader(m_indicator);
+        setItemDelegate(m_delegate);
+        setShowGrid(false);
+        setWordWrap(false);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setTabKeyNavigation(true);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionsMovable(false);
+        horizontalHeader()->setMinimumSectionSize(4);
+        horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        horizontalHeader()->setStretchLastSection(false);
+        verticalHeader()->setMinimumSectionSize(4);
+    }
+
+    void Attach(TCustomGrid* grid)
+    {
+        m_grid = grid;
+        m_model->Attach(grid);
+        m_indicator->Attach(grid);
+        m_delegate->Attach(grid);
+        connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current, const QModelIndex&) { CurrentChanged(current); });
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int section, int, int size) { SectionResized(section, size); });
+    }
+
+    GridModel& Model() { return *m_model; }
+    void RepaintIndicator() { m_indicator->viewport()->update(); }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        TGridProvider* provider = m_grid ? m_grid->Provider() : nullptr;
+        if (!provider) {
+            return QTableView::moveCursor(action, modifiers);
+        }
+        const bool control = modifiers.testFlag(Qt::ControlModifier);
+        const int page = std::max(1, m_grid->VisibleRowCount());
+        bool handled = true;
+        RunGuarded([&] {
+            switch (action) {
+            case MoveUp:
+                provider->GridMoveBy(-1);
+                break;
+            case MoveDown:
+                provider->GridMoveBy(1);
+                break;
+            case MovePageUp:
+                provider->GridMoveBy(-page);
+                break;
+            case MovePageDown:
+                provider->GridMoveBy(page);
+                break;
+            case MoveHome:
+                if (control) {
+                    provider->GridMoveToFirst();
+                } else {
+                    handled = false;
+                }
+                break;
+            case MoveEnd:
+                if (control) {
+                    provider->GridMoveToLast();
+                } else {
+                    handled = false;
+                }
+                break;
+            default:
+                handled = false;
+                break;
+            }
+        });
+        if (!handled) {
+            const QModelIndex next = QTableView::moveCursor(action, modifiers);
+            // Left, right, Home, End and Tab move between the cells of the current row only.
+            return next.isValid() ? m_model->index(std::max(0, m_grid->CurrentRow()), next.column()) : next;
+        }
+        return m_model->index(std::max(0, m_grid->CurrentRow()), std::max(0, m_grid->CurrentColumn()));
+    }
+
+private:
+    void CurrentChanged(const QModelIndex& current)
+    {
+        if (!m_grid || m_grid->m_programChange > 0 || !current.isValid()) {
+            return;
+        }
+        m_grid->m_currentColumn = current.column();
+        if (current.row() != m_grid->CurrentRow() && m_grid->Provider()) {
+            TCustomGrid* grid = m_grid;
+            RunGuarded([grid, row = current.row()] { grid->Provider()->GridMoveTo(row); });
+            // The provider answers with the row it really moved to; without an answer the
+            // cell cursor returns to the current row.
+            grid->SetCurrentRow(grid->CurrentRow());
+        }
+    }
+
+    void SectionResized(int section, int size)
+    {
+        if (!m_grid || m_grid->m_programChange > 0) {
+            return;
+        }
+        TCustomGrid* grid = m_grid;
+        RunGuarded([grid, section, size] { grid->ColumnResizedByUser(section, size); });
+    }
+
+    TCustomGrid* m_grid { nullptr };
+    GridModel* m_model;
+    IndicatorHeader* m_indicator;
+    LinesDelegate* m_delegate;
+};
+
+TCustomGrid::TCustomGrid(TComponent* owner)
+    : TWinControl(owner, new GridView())
+{
+    View()->Attach(this);
+    ForwardEventsFrom(View()->viewport());
+    SetTabStop(true);
+    SetColor(clWindow);
+    m_titleFont.OnChange = [this](TObject*) {
+        ApplyTitleFont();
+        GridFontsChanged();
+    };
+    ApplyTitleFont();
+    ApplyHeaderOptions();
+    View()->verticalHeader()->setDefaultSectionSize(DefaultRowHeight());
+    SetBounds(0, 0, 320, 120);
+}
+
+TCustomGrid::~TCustomGrid()
+{
+    m_titleFont.OnChange = nullptr;
+    m_provider = nullptr;
+}
+
+GridView* TCustomGrid::View() const
+{
+    return static_cast<GridView*>(Widget());
+}
+
+void TCustomGrid::SetProvider(TGridProvider* provider)
+{
+    m_provider = provider;
+    RowsChanged();
+}
+
+void TCustomGrid::SetColumns(const std::vector<TGridColumn>& columns)
+{
+    m_columns = columns;
+    ++m_programChange;
+    View()->Model().Reset(m_provider ? m_provider->GridRowCount() : 0, ColumnCount());
+    for (int c = 0; c < ColumnCount(); ++c) {
+        View()->horizontalHeader()->resizeSection(c, m_columns[static_cast<std::size_t>(c)].Width);
+    }
+    --m_programChange;
+    m_currentColumn = std::clamp(m_currentColumn, 0, std::max(0, ColumnCount() - 1));
+    SetCurrentRow(m_currentRow);
+}
+
+int TCustomGrid::ColumnWidth(int column) const
+{
+    return Column(column).Width;
+}
+
+void TCustomGrid::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= ColumnCount()) {
+        return;
+    }
+    m_columns[static_cast<std::size_t>(column)].Width = width;
+    ++m_programChange;
+    View()->horizontalHeader()->resizeSection(column, width);
+    --m_programChange;
+}
+
+void TCustomGrid::ColumnResizedByUser(int column, int width)
+{
+    if (column < 0 || column >= ColumnCount()) {
+        return;
+    }
+    m_columns[static_cast<std::size_t>(column)].Width = width;
+    if (m_provider) {
+        m_provider->GridColumnResized(column, width);
+    }
+}
+
+void TCustomGrid::RowsChanged()
+{
+    const int rows = m_provider ? m_provider->GridRowCount() : 0;
+    if (rows != View()->Model().Rows() || View()->Model().columnCount() != ColumnCount()) {
+        // A reset forgets the column widths, so they are set again.
+        SetColumns(m_columns);
+    } else {
+        View()->Model().ContentsChanged();
+        SetCurrentRow(m_currentRow);
+    }
+}
+
+void TCustomGrid::SetCurrentRow(int row)
+{
+    GridView* view = View();
+    const int rows = view->Model().Rows();
+    m_currentRow = row >= 0 && row < rows ? row : -1;
+    ++m_programChange;
+    if (m_currentRow >= 0 && ColumnCount() > 0) {
+        const QModelIndex index = view->Model().index(m_currentRow, std::clamp(m_currentColumn, 0, ColumnCount() - 1));
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        view->scrollTo(index);
+    } else {
+        view->selectionModel()->clear();
+    }
+    --m_programChange;
+    view->RepaintIndicator();
+}
+
+void TCustomGrid::SetCurrentColumn(int column)
+{
+    m_currentColumn = std::clamp(column, 0, std::max(0, ColumnCount() - 1));
+    SetCurrentRow(m_currentRow);
+}
+
+int TCustomGrid::TopRow() const
+{
+    const int row = View()->rowAt(0);
+    return row < 0 ? 0 : row;
+}
+
+int TCustomGrid::VisibleRowCount() const
+{
+    const int height = View()->viewport()->height();
+    return std::max(1, height / std::max(1, DefaultRowHeight()));
+}
+
+int TCustomGrid::RowAt(int y) const
+{
+    const QPoint inViewport = View()->viewport()->mapFrom(View(), QPoint(0, y));
+    return View()->rowAt(inViewport.y());
+}
+
+void TCustomGrid::SetIndicator(TGridIndicator indicator)
+{
+    if (indicator != m_indicator) {
+        m_indicator = indicator;
+        View()->RepaintIndicator();
+    }
+}
+
+void TCustomGrid::SetShowTitles(bool value)
+{
+    if (value != m_showTitles) {
+        m_showTitles = value;
+        ApplyHeaderOptions();
+    }
+}
+
+void TCustomGrid::SetShowIndicator(bool value)
+{
+    if (value != m_showIndicator) {
+        m_showIndicator = value;
+        ApplyHeaderOptions();
+    }
+}
+
+void TCustomGrid::SetColLines(bool value)
+{
+    if (value != m_colLines) {
+        m_colLines = value;
+        View()->viewport()->update();
+    }
+}
+
+void TCustomGrid::SetRowLines(bool value)
+{
+    if (value != m_rowLines) {
+        m_rowLines = value;
+        View()->viewport()->update();
+    }
+}
+
+void TCustomGrid::SetColumnResize(bool value)
+{
+    if (value != m_columnResize) {
+        m_columnResize = value;
+        ApplyHeaderOptions();
+    }
+}
+
+void TCustomGrid::SetRowSelect(bool value)
+{
+    if (value != m_rowSelect) {
+        m_rowSelect = value;
+        View()->setSelectionBehavior(value ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        SetCurrentRow(m_currentRow);
+    }
+}
+
+void TCustomGrid::SetBorderStyle(TBorderStyle style)
+{
+    if (style != m_borderStyle) {
+        m_borderStyle = style;
+        View()->setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    }
+}
+
+void TCustomGrid::ApplyHeaderOptions()
+{
+    GridView* view = View();
+    view->horizontalHeader()->setVisible(m_showTitles);
+    view->verticalHeader()->setVisible(m_showIndicator);
+    view->horizontalHeader()->setSectionResizeMode(m_columnResize ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void TCustomGrid::ApplyTitleFont()
+{
+    View()->horizontalHeader()->setFont(ToQFont(m_titleFont));
+}
+
+int TCustomGrid::DefaultRowHeight() const
+{
+    return QFontMetrics(View()->font()).height() + 3;
+}
+
+int TCustomGrid::TextWidth(const String& text) const
+{
+    return QFontMetrics(View()->font()).horizontalAdvance(text);
+}
+
+int TCustomGrid::TitleTextWidth(const String& text) const
+{
+    return QFontMetrics(ToQFont(m_titleFont)).horizontalAdvance(text);
+}
+
+void TCustomGrid::FontChanged()
+{
+    TWinControl::FontChanged();
+    View()->verticalHeader()->setDefaultSectionSize(DefaultRowHeight());
+    GridFontsChanged();
+}

@@ -149,7 +149,8 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
         }
         return attached[filePath] = SqlRewriter::Table{schema, table.TableName};
     };
-    opened->m_sql = SqlRewriter::Rewrite(sql, resolve);
+    SqlRewriter::Shape shape;
+    opened->m_sql = SqlRewriter::Rewrite(sql, resolve, &shape);
     if (attachStatus != kOk) {
         return attachStatus;
     }
@@ -212,7 +213,60 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
     if (const Status status = opened->m_layout.Build(columns); status != kOk) {
         return status;
     }
+    if (shape.SingleTable) {
+        // Should SQLite not take the rowid form, the statement is simply stepped instead.
+        opened->m_byRowId =
+            opened->PrepareKeyset(shape.KeysetSql, shape.Source.Schema, shape.Source.TableName) == kOk;
+    }
     cursor = std::move(opened);
+    return kOk;
+}
+
+Status QueryCursor::PrepareKeyset(const std::string& keysetSql, const std::string& schema,
+                                  const std::string& table)
+{
+    if (const Status status = m_keys.Prepare(m_connection, keysetSql, "SQL: " + m_sql); status != kOk) {
+        return status;
+    }
+    const std::string source = QuoteIdentifier(schema) + "." + QuoteIdentifier(table);
+    std::string columns = "rowid";
+    m_rowColumns.clear();
+    for (std::uint16_t i = 0; i < m_layout.FieldCount(); ++i) {
+        if (!m_layout.IsBlob(i)) {
+            columns += ", " + QuoteIdentifier(m_layout.Columns()[i].Name);
+            m_rowColumns.push_back(i);
+        }
+    }
+    if (const int rc = m_row.Prepare(m_connection.Handle(),
+                                     "SELECT " + columns + " FROM " + source + " WHERE rowid = ?1");
+        rc != SQLITE_OK) {
+        return Failure(rc, kSqlError);
+    }
+    m_blobs.clear();
+    for (std::uint16_t i = 0; i < m_layout.FieldCount(); ++i) {
+        m_blobs.push_back(nullptr);
+        if (m_layout.IsBlob(i)) {
+            m_blobs.back() = std::make_unique<Statement>();
+            const int rc = m_blobs.back()->Prepare(m_connection.Handle(),
+                                                   "SELECT " + QuoteIdentifier(m_layout.Columns()[i].Name) +
+                                                       " FROM " + source + " WHERE rowid = ?1");
+            if (rc != SQLITE_OK) {
+                return Failure(rc, kSqlError);
+            }
+        }
+    }
+    return kOk;
+}
+
+Status QueryCursor::ReadByRowId(Statement& statement, std::int64_t rowId)
+{
+    statement.Reset();
+    statement.BindInt64(1, rowId);
+    const int rc = statement.Step();
+    if (rc != SQLITE_ROW) {
+        statement.Reset();
+        return rc == SQLITE_DONE ? Fail(kRecordNotFound) : Failure(rc, kTableCorrupt);
+    }
     return kOk;
 }
 
@@ -231,6 +285,9 @@ CursorProperties QueryCursor::Properties() const
 
 Status QueryCursor::Count(std::uint32_t& count)
 {
+    if (!m_count && m_byRowId) {
+        m_count = m_keys.KnownCount();
+    }
     if (!m_count) {
         Statement counter;
         std::string sql = m_sql;
@@ -272,6 +329,27 @@ Status QueryCursor::MoveTo(std::uint32_t sequence)
 
 Status QueryCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties)
 {
+    if (m_byRowId) {
+        std::int64_t rowId = 0;
+        if (const Status status = m_keys.RowIdAt(sequence, rowId); status != kOk) {
+            return status;
+        }
+        properties.SequenceNumber = sequence;
+        properties.PhysicalRecordNumber = std::uint32_t(rowId);
+        if (!record) {
+            return kOk;
+        }
+        if (const Status status = ReadByRowId(m_row, rowId); status != kOk) {
+            return status;
+        }
+        m_layout.WriteHeader(record, Id(), sequence, rowId);
+        for (std::size_t i = 0; i < m_rowColumns.size(); ++i) {
+            const auto field = std::uint16_t(m_rowColumns[i]);
+            m_layout.Store(record, field, ColumnValue(m_row, int(i + 1), m_layout.Columns()[field].Type));
+        }
+        m_row.Reset();
+        return kOk;
+    }
     if (const Status status = MoveTo(sequence); status != kOk) {
         return status;
     }
@@ -291,6 +369,15 @@ Status QueryCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordPro
 
 Status QueryCursor::ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value)
 {
+    if (m_byRowId) {
+        Statement& statement = *m_blobs[fieldIndex];
+        if (const Status status = ReadByRowId(statement, RecordLayout::RowId(record)); status != kOk) {
+            return status;
+        }
+        value = ColumnValue(statement, 0, m_layout.Columns()[fieldIndex].Type);
+        statement.Reset();
+        return kOk;
+    }
     if (const Status status = MoveTo(RecordLayout::Sequence(record)); status != kOk) {
         return status;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineCursor.h"
+#include "engine/RowIdSequence.h"
 #include "engine/Sqlite.h"
 
 #include <memory>
@@ -12,8 +13,9 @@ namespace engine {
 // The result of one read-only SELECT over the tables of a directory. The statement runs on
 // an in-memory connection to which the table files it names are attached read-only; an
 // authorizer lets it read and nothing else. The count is SQLite's COUNT(*) over the
-// statement, so no row is read to count. Rows are reached by stepping the statement; a step
-// back re-runs it from the start.
+// statement, so no row is read to count. A plain SELECT * over one table is listed by rowid
+// (RowIdSequence) and each row read by its rowid, memos only when asked for; any other
+// statement is stepped, and a step back re-runs it from the start.
 class QueryCursor : public EngineCursor
 {
 public:
@@ -29,6 +31,8 @@ protected:
 
 private:
     Status MoveTo(std::uint32_t sequence);
+    Status PrepareKeyset(const std::string& keysetSql, const std::string& schema, const std::string& table);
+    Status ReadByRowId(Statement& statement, std::int64_t rowId);
     Status Failure(int resultCode, Status fallback);
 
     Connection m_connection;
@@ -37,6 +41,13 @@ private:
     Statement m_statement;
     std::uint32_t m_position{0}; // row the statement stands on, 0 before the first
     std::optional<std::uint32_t> m_count;
+
+    // Only for a single-table SELECT *.
+    bool m_byRowId{false};
+    RowIdSequence m_keys;
+    Statement m_row;               // the non-blob fields of one rowid
+    std::vector<int> m_rowColumns; // field index of each column of m_row
+    std::vector<std::unique_ptr<Statement>> m_blobs;
 };
 
 } // namespace engine

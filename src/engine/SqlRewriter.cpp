@@ -148,10 +148,82 @@ std::size_t NextSignificant(const std::vector<Token>& tokens, std::size_t from)
     return from;
 }
 
+struct Resolved
+{
+    std::size_t Token; // index of the replaced table token
+    std::string Alias;
+    SqlRewriter::Table Table;
+    bool TopLevel;
+};
+
+// Recognises SELECT * FROM <table> [alias] [WHERE ...] [ORDER BY ...] and nothing fancier.
+void DescribeShape(const std::vector<Token>& tokens, const std::vector<Resolved>& resolved,
+                   SqlRewriter::Shape& shape)
+{
+    shape = {};
+    if (resolved.size() != 1 || !resolved.front().TopLevel) {
+        return;
+    }
+    std::vector<std::size_t> top; // significant tokens outside parentheses
+    int depth = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        if (token.Kind == TokenKind::Space) {
+            continue;
+        }
+        if (token.Kind == TokenKind::Other && token.Text == "(") {
+            ++depth;
+            continue;
+        }
+        if (token.Kind == TokenKind::Other && token.Text == ")") {
+            --depth;
+            continue;
+        }
+        if (depth == 0) {
+            top.push_back(i);
+        }
+    }
+    const auto word = [&](std::size_t at) {
+        return at < top.size() && tokens[top[at]].Kind == TokenKind::Word ? Upper(tokens[top[at]].Text)
+                                                                          : std::string();
+    };
+    if (word(0) != "SELECT" || top.size() < 4 || tokens[top[1]].Text != "*" || word(2) != "FROM" ||
+        top[3] != resolved.front().Token) {
+        return;
+    }
+    bool afterFrom = true;
+    for (std::size_t at = 4; at < top.size(); ++at) {
+        const std::string upper = word(at);
+        if (upper == "GROUP" || upper == "HAVING" || upper == "LIMIT" || upper == "OFFSET" ||
+            upper == "UNION" || upper == "EXCEPT" || upper == "INTERSECT" || upper == "WINDOW" ||
+            upper == "JOIN" || upper == "SELECT" || upper == "VALUES" || upper == "INDEXED") {
+            return;
+        }
+        if (upper == "WHERE" || upper == "ORDER") {
+            afterFrom = false;
+        }
+        // "ORDER BY 2" counts result columns, which the rowid-only statement does not have.
+        if (!afterFrom && std::isdigit(static_cast<unsigned char>(tokens[top[at]].Text[0]))) {
+            return;
+        }
+        if (afterFrom && tokens[top[at]].Text == ",") {
+            return;
+        }
+    }
+    std::string keyset;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        keyset += i == top[1] ? QuoteIdentifier(resolved.front().Alias) + ".rowid" : tokens[i].Text;
+    }
+    shape.SingleTable = true;
+    shape.KeysetSql = std::move(keyset);
+    shape.Source = resolved.front().Table;
+}
+
 } // namespace
 
-std::string SqlRewriter::Rewrite(const std::string& sql, const Resolver& resolve)
+std::string SqlRewriter::Rewrite(const std::string& sql, const Resolver& resolve, Shape* shape)
 {
+    std::vector<Resolved> resolved;
     std::vector<Token> tokens = Tokenize(sql);
     // One flag per parenthesis depth: is a FROM list open at that level?
     std::vector<bool> inFrom{false};
@@ -208,11 +280,23 @@ std::string SqlRewriter::Rewrite(const std::string& sql, const Resolver& resolve
                        (following.Kind == TokenKind::Word &&
                         (Upper(following.Text) == "AS" || !EndsTableReference(Upper(following.Text))));
         }
+        std::string alias = Unquote(token);
+        if (hasAlias) {
+            std::size_t at = next;
+            if (tokens[at].Kind == TokenKind::Word && Upper(tokens[at].Text) == "AS") {
+                at = NextSignificant(tokens, at + 1);
+            }
+            alias = at < tokens.size() ? Unquote(tokens[at]) : alias;
+        }
         std::string replacement = QuoteIdentifier(table->Schema) + "." + QuoteIdentifier(table->TableName);
         if (!hasAlias) {
-            replacement += " AS " + QuoteIdentifier(Unquote(token));
+            replacement += " AS " + QuoteIdentifier(alias);
         }
+        resolved.push_back({i, alias, *table, inFrom.size() == 1});
         token.Text = replacement;
+    }
+    if (shape) {
+        DescribeShape(tokens, resolved, *shape);
     }
     std::string rewritten;
     for (const Token& token : tokens) {

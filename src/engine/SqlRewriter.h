@@ -23,7 +23,16 @@ public:
     // not a table file of the database; it is then left for SQLite to judge.
     using Resolver = std::function<std::optional<Table>(const std::string& name)>;
 
-    static std::string Rewrite(const std::string& sql, const Resolver& resolve);
+    // What a plain "SELECT * FROM <one table> [alias] [WHERE ...] [ORDER BY ...]" allows: its
+    // rows can be listed by rowid alone and each read back by its rowid.
+    struct Shape
+    {
+        bool SingleTable{false};
+        std::string KeysetSql; // the statement selecting only the table's rowid
+        Table Source;
+    };
+
+    static std::string Rewrite(const std::string& sql, const Resolver& resolve, Shape* shape = nullptr);
 };
 
 } // namespace engine

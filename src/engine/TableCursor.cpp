@@ -11,9 +11,6 @@ namespace engine {
 
 namespace {
 
-// How far ahead the index walk steps before a jump is served by the rowid array instead.
-constexpr std::uint32_t kWalkReach = 4096;
-
 std::vector<std::string> SplitFields(const std::string& text)
 {
     std::vector<std::string> fields;
@@ -106,10 +103,11 @@ Status TableCursor::Prepare()
         rc != SQLITE_OK) {
         return Failure(rc, kNotATable);
     }
-    if (const int rc =
-            m_walk.Prepare(m_connection.Handle(), "SELECT rowid FROM " + table + " ORDER BY " + m_orderBy);
-        rc != SQLITE_OK) {
-        return Failure(rc, kNotATable);
+    if (const Status status =
+            m_order.Prepare(m_connection, "SELECT rowid FROM " + table + " ORDER BY " + m_orderBy,
+                            "Tabelle: " + m_table.FilePath);
+        status != kOk) {
+        return status;
     }
     m_blobs.resize(m_layout.FieldCount());
     return kOk;
@@ -133,8 +131,8 @@ CursorProperties TableCursor::Properties() const
 Status TableCursor::Count(std::uint32_t& count)
 {
     if (!m_count) {
-        if (m_rowIdsBuilt) {
-            m_count = std::uint32_t(m_rowIds.size());
+        if (const auto known = m_order.KnownCount()) {
+            m_count = known;
         } else {
             Statement statement;
             int rc = statement.Prepare(m_connection.Handle(),
@@ -155,73 +153,10 @@ Status TableCursor::Count(std::uint32_t& count)
     return kOk;
 }
 
-Status TableCursor::BuildRowIds()
-{
-    std::vector<std::int64_t> rowIds;
-    if (m_count) {
-        rowIds.reserve(*m_count);
-    }
-    Statement scan;
-    int rc = scan.Prepare(m_connection.Handle(), "SELECT rowid FROM " + QuoteIdentifier(m_table.TableName) +
-                                                     " ORDER BY " + m_orderBy);
-    if (rc != SQLITE_OK) {
-        return Failure(rc, kTableCorrupt);
-    }
-    while ((rc = scan.Step()) == SQLITE_ROW) {
-        rowIds.push_back(scan.Int64(0));
-    }
-    if (rc != SQLITE_DONE) {
-        return Failure(rc, kTableCorrupt);
-    }
-    m_rowIds = std::move(rowIds);
-    m_rowIdsBuilt = true;
-    m_count = std::uint32_t(m_rowIds.size());
-    m_walk.Reset();
-    m_walkPosition = 0;
-    return kOk;
-}
-
-Status TableCursor::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
-{
-    if (!m_rowIdsBuilt) {
-        if (sequence == m_walkPosition && m_walkPosition > 0) {
-            rowId = m_walk.Int64(0);
-            return kOk;
-        }
-        const bool walkable =
-            sequence > m_walkPosition ? sequence - m_walkPosition <= kWalkReach : sequence <= kWalkReach;
-        if (walkable) {
-            if (sequence < m_walkPosition) {
-                m_walk.Reset();
-                m_walkPosition = 0;
-            }
-            while (m_walkPosition < sequence) {
-                const int rc = m_walk.Step();
-                if (rc != SQLITE_ROW) {
-                    m_walk.Reset();
-                    m_walkPosition = 0;
-                    return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc, kTableCorrupt);
-                }
-                ++m_walkPosition;
-            }
-            rowId = m_walk.Int64(0);
-            return kOk;
-        }
-        if (const Status status = BuildRowIds(); status != kOk) {
-            return status;
-        }
-    }
-    if (sequence < 1 || sequence > m_rowIds.size()) {
-        return Fail(kEndOfFile);
-    }
-    rowId = m_rowIds[sequence - 1];
-    return kOk;
-}
-
 Status TableCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties)
 {
     std::int64_t rowId = 0;
-    if (const Status status = RowIdAt(sequence, rowId); status != kOk) {
+    if (const Status status = m_order.RowIdAt(sequence, rowId); status != kOk) {
         return status;
     }
     properties.SequenceNumber = sequence;
@@ -310,17 +245,11 @@ Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const F
     if (rc != SQLITE_ROW) {
         return Failure(rc, kTableCorrupt);
     }
-    const std::int64_t rowId = find.Int64(0);
-    if (!m_rowIdsBuilt) {
-        if (const Status status = BuildRowIds(); status != kOk) {
-            return status;
-        }
+    std::uint32_t sequence = 0;
+    if (const Status status = m_order.SequenceOf(find.Int64(0), sequence); status != kOk) {
+        return status;
     }
-    const auto it = std::find(m_rowIds.begin(), m_rowIds.end(), rowId);
-    if (it == m_rowIds.end()) {
-        return Fail(kRecordNotFound);
-    }
-    SetPosition(std::uint32_t(it - m_rowIds.begin() + 1));
+    SetPosition(sequence);
     return kOk;
 }
 

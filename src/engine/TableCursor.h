@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineCursor.h"
+#include "engine/RowIdSequence.h"
 #include "engine/Sqlite.h"
 #include "engine/TableFile.h"
 
@@ -13,9 +14,8 @@ namespace engine {
 
 // A cursor over one table file in the order of one of its indexes (or of its rowids).
 // Opening reads only the schema. The count comes from COUNT(*), which SQLite answers from the
-// smallest index. Records near the start are reached by stepping an index-only walk; any
-// other jump builds, once, the rowids in cursor order (8 bytes a record, one index-only scan)
-// and then fetches the record by rowid. Memo and blob fields are read only by GetField.
+// smallest index; records are found through their rowids in cursor order (RowIdSequence) and
+// read by rowid. Memo and blob fields are read only by GetField.
 class TableCursor : public EngineCursor
 {
 public:
@@ -35,8 +35,6 @@ protected:
 
 private:
     Status Prepare();
-    Status RowIdAt(std::uint32_t sequence, std::int64_t& rowId);
-    Status BuildRowIds();
     Status Failure(int resultCode, Status fallback);
 
     Connection m_connection;
@@ -44,10 +42,7 @@ private:
     std::vector<std::uint16_t> m_keyFields; // 1-based
     std::string m_orderBy;                  // ORDER BY clause of the cursor's order
     std::optional<std::uint32_t> m_count;
-    std::vector<std::int64_t> m_rowIds; // built on the first far jump
-    bool m_rowIdsBuilt{false};
-    Statement m_walk; // rowids in cursor order, stepped forward
-    std::uint32_t m_walkPosition{0};
+    RowIdSequence m_order;
     Statement m_row;                                 // the non-blob fields of one rowid
     std::vector<int> m_rowColumns;                   // field index of each column of m_row
     std::vector<std::unique_ptr<Statement>> m_blobs; // per field, prepared on first use

@@ -72,8 +72,10 @@ protected:
         if (!isEnabled()) {
             state.Include(odDisabled);
         }
-        m_owner->PaintItem(&painter, index,
-                           Rect(field.left(), field.top(), field.right() + 1, field.bottom() + 1), state);
+        // One item high, centred in the field, as the list draws it.
+        const int height = std::min(m_owner->m_itemHeight, field.height());
+        const int top = field.top() + (field.height() - height) / 2;
+        m_owner->PaintItem(&painter, index, Rect(field.left(), top, field.right() + 1, top + height), state);
     }
 
 private:

@@ -207,12 +207,9 @@ void TSpeedButton::Paint()
     if (pressed) {
         canvas.Frame3D(rect, clBtnShadow, clBtnFace, 1);
     } else {
+        // A one-pixel highlight on the top-left, a two-pixel shadow on the bottom-right.
         canvas.Frame3D(rect, clBtnHighlight, clBtnShadow, 1);
-        TRect inner = rect;
-        inner.Left -= 1;
-        inner.Top -= 1;
-        canvas.Frame3D(inner, clBtnFace, clBtnShadow, 1);
-        rect = inner;
+        canvas.Frame3D(rect, clBtnFace, clBtnShadow, 1);
     }
     if (m_state == bsExclusive) {
         // A stuck-down button shows a lighter, dotted face as on the platform.

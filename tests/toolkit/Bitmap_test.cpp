@@ -83,7 +83,7 @@ TEST(Bitmap, FilesRoundTripAndUnreadableFilesFailClearly)
     EXPECT_EQ(b.Width(), 5);
     EXPECT_EQ(b.Canvas().Pixel(4, 3), clPurple);
 
-    const auto garbage = dir.Write("garbage.bmp", std::string("BM\x01\x02 not a picture", 20));
+    const auto garbage = dir.Write("garbage.bmp", std::string("BM\x01\x02 not a picture"));
     EXPECT_THROW(b.LoadFromFile(QString::fromStdString(garbage.string())), EConvertError);
     EXPECT_THROW(b.LoadFromFile(QString::fromStdString((dir / "missing.png").string())), EConvertError);
     EXPECT_EQ(b.Width(), 5);

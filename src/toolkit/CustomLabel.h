@@ -18,8 +18,8 @@ public:
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment value);
     // With AutoSize the label takes the size of its caption: one line unless WordWrap, in
-    // which case the width stays and the height follows. A right-justified label keeps its
-    // right edge.
+    // which case the lines break within the current width and the label narrows to the
+    // longest of them. A right-justified label keeps its right edge.
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool value);
     bool WordWrap() const { return m_wordWrap; }

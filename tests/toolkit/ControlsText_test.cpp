@@ -1,0 +1,246 @@
+// Labels, edits, memos and combo boxes on a real offscreen form, typed into and picked from as
+// a user does.
+#include "ControlsFixture.h"
+
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Label.h"
+#include "toolkit/Memo.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+
+#include <vector>
+
+using namespace toolkittest;
+
+namespace {
+
+using TextControlsTest = ControlsFixture;
+
+} // namespace
+
+TEST_F(TextControlsTest, LabelAutoSizeMeasuresTheCaptionAsDrawn)
+{
+    auto* doubled = Add<TLabel>(form, 10, 10, 5, 5);
+    doubled->SetCaption("A&&B");
+    auto* literal = Add<TLabel>(form, 10, 40, 5, 5);
+    literal->SetShowAccelChar(false);
+    literal->SetCaption("A&B");
+    EXPECT_EQ(doubled->Width(), literal->Width()) << "&& draws as one ampersand";
+    EXPECT_GT(doubled->Width(), 5);
+
+    auto* right = Add<TLabel>(form, 100, 70, 200, 20);
+    right->SetAlignment(taRightJustify);
+    right->SetCaption("Right");
+    EXPECT_EQ(right->Left() + right->Width(), 300) << "a right-justified label keeps its right edge";
+
+    auto* wrapped = Add<TLabel>(form, 10, 100, 60, 20);
+    wrapped->SetWordWrap(true);
+    wrapped->SetCaption("several words that cannot fit on one line");
+    EXPECT_LE(wrapped->Width(), 60) << "the lines break within the width";
+    EXPECT_GT(wrapped->Height(), 2 * doubled->Height());
+}
+
+TEST_F(TextControlsTest, LabelAcceleratorFocusesItsControl)
+{
+    auto* edit = Add<TEdit>(form, 80, 10, 100, 22);
+    auto* other = Add<TEdit>(form, 80, 40, 100, 22);
+    auto* label = Add<TLabel>(form, 10, 14, 60, 17);
+    label->SetCaption("&Name:");
+    label->SetFocusControl(edit);
+    other->SetFocus();
+    Pump();
+    SendKey(other->Widget(), Qt::Key_N, QString(), Qt::AltModifier);
+    Pump();
+    EXPECT_TRUE(edit->Focused());
+
+    // A freed focus control is forgotten, not used.
+    delete edit;
+    SendKey(other->Widget(), Qt::Key_N, QString(), Qt::AltModifier);
+    EXPECT_EQ(label->FocusControl(), nullptr);
+}
+
+TEST_F(TextControlsTest, EditReportsEveryChangeAndHonoursMaxLength)
+{
+    auto* edit = Add<TEdit>(form, 10, 10, 120, 22);
+    std::vector<String> seen;
+    edit->OnChange = [&](TObject*) { seen.push_back(edit->Text()); };
+    edit->SetText("ab");
+    edit->SetText("ab");
+    edit->SetFocus();
+    Pump();
+    edit->SetSelStart(2);
+    SendKey(edit->Widget(), Qt::Key_C, "c");
+    EXPECT_TRUE(edit->Modified());
+    edit->SetMaxLength(2);
+    SendKey(edit->Widget(), Qt::Key_D, "d");
+    EXPECT_EQ(seen, (std::vector<String>{"ab", "abc", "ab"}));
+    EXPECT_EQ(edit->Text(), "ab");
+
+    edit->SetMaxLength(0);
+    edit->SetText("hello world");
+    edit->SetSelStart(6);
+    edit->SetSelLength(50);
+    EXPECT_EQ(edit->SelLength(), 5) << "a selection ends at the end of the text";
+    EXPECT_EQ(edit->SelText(), "world");
+}
+
+TEST_F(TextControlsTest, MemoOffsetsInTextSelectTheSameCharacters)
+{
+    auto* memo = Add<TMemo>(form, 10, 10, 200, 100);
+    // Line breaks arrive from the database as CR LF; the memo keeps one character for each.
+    memo->SetText("first line\r\nsecond\rthird\n");
+    EXPECT_EQ(memo->Text(), "first line\nsecond\nthird\n");
+    struct Case
+    {
+        const char* needle;
+    };
+    for (const Case& c : {Case{"second"}, Case{"third"}, Case{"line\nsec"}}) {
+        const int at = memo->Text().indexOf(c.needle);
+        memo->SetSelStart(at);
+        memo->SetSelLength(static_cast<int>(QString(c.needle).size()));
+        EXPECT_EQ(memo->SelStart(), at);
+        EXPECT_EQ(memo->SelText(), c.needle);
+    }
+    memo->SetSelStart(3);
+    EXPECT_EQ(memo->SelLength(), 0) << "setting the start collapses the selection";
+}
+
+TEST_F(TextControlsTest, MemoLinesCountAndEditTheText)
+{
+    auto* memo = Add<TMemo>(form, 10, 10, 200, 100);
+    struct Case
+    {
+        const char* text;
+        int lines;
+    };
+    const Case cases[] = {{"", 0}, {"one", 1}, {"one\n", 1}, {"one\n\n", 2}, {"a\nb\nc", 3}};
+    for (const Case& c : cases) {
+        memo->SetText(c.text);
+        EXPECT_EQ(memo->Lines().Count(), c.lines) << c.text;
+    }
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->Lines().Clear();
+    memo->Lines().Add("alpha");
+    memo->Lines().Add("beta");
+    memo->Lines().Insert(1, "middle");
+    memo->Lines().SetStrings(2, "gamma");
+    EXPECT_EQ(memo->Text(), "alpha\nmiddle\ngamma");
+    EXPECT_EQ(changes, 5);
+    memo->Lines().BeginUpdate();
+    memo->Lines().Delete(0);
+    memo->Lines().Delete(0);
+    memo->Lines().EndUpdate();
+    EXPECT_EQ(changes, 6) << "one notice for the whole update";
+    EXPECT_EQ(memo->Lines().Strings(0), "gamma");
+    EXPECT_THROW(memo->Lines().Strings(1), EStringListError);
+}
+
+TEST_F(TextControlsTest, ReadOnlyMemoRefusesTypingButCopiesTheSelection)
+{
+    auto* memo = Add<TMemo>(form, 10, 10, 200, 100);
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(ssVertical);
+    memo->SetText("question text\nanswer text");
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->SetFocus();
+    Pump();
+    SendKey(memo->Widget(), Qt::Key_X, "x");
+    EXPECT_EQ(memo->Text(), "question text\nanswer text");
+    EXPECT_EQ(changes, 0);
+
+    // Shift+Right selects from the keyboard even though typing is refused.
+    memo->SetSelStart(0);
+    for (int i = 0; i < 8; ++i) {
+        SendKey(memo->Widget(), Qt::Key_Right, QString(), Qt::ShiftModifier);
+    }
+    EXPECT_EQ(memo->SelLength(), 8);
+    QGuiApplication::clipboard()->setText("before");
+    memo->CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "question");
+    memo->SetSelStart(0);
+    memo->CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "question") << "an empty selection copies nothing";
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(memo->Widget())->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(TextControlsTest, ComboChangeComesOnlyFromTheUsersPick)
+{
+    auto* combo = Add<TComboBox>(form, 10, 10, 150, 22);
+    combo->SetStyle(csOwnerDrawFixed);
+    combo->SetSorted(true);
+    for (const char* entry : {"all", "SQL", "DDE / OLE", "Printing"}) {
+        combo->Items().Add(entry);
+    }
+    std::vector<String> picks;
+    combo->OnChange = [&](TObject*) { picks.push_back(combo->Text()); };
+
+    // The program's selection, by index and by text, is silent.
+    combo->SetItemIndex(0);
+    EXPECT_EQ(combo->Text(), "all");
+    combo->SetText("printing");
+    EXPECT_EQ(combo->ItemIndex(), 2) << "sorted without regard to case: all, DDE / OLE, Printing, SQL";
+    combo->SetItemIndex(0);
+    EXPECT_TRUE(picks.empty());
+
+    // Keyboard steps and a pick from the open list, also of the entry already shown.
+    combo->SetFocus();
+    Pump();
+    SendKey(combo->Widget(), Qt::Key_Down);
+    auto* box = static_cast<QComboBox*>(combo->Widget());
+    combo->SetDroppedDown(true);
+    Pump();
+    QAbstractItemView* view = box->view();
+    const QRect third = view->visualRect(box->model()->index(3, 0));
+    SendMouse(view->viewport(), QEvent::MouseButtonPress, third.center());
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, third.center());
+    Pump();
+    combo->SetDroppedDown(true);
+    Pump();
+    SendMouse(view->viewport(), QEvent::MouseButtonPress, third.center());
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, third.center());
+    Pump();
+    EXPECT_EQ(picks, (std::vector<String>{"DDE / OLE", "SQL", "SQL"}));
+}
+
+TEST_F(TextControlsTest, ComboKeepsItsEntriesSortedAndDrawsThemAtItemHeight)
+{
+    auto* combo = Add<TComboBox>(form, 10, 10, 150, 22);
+    combo->SetStyle(csOwnerDrawFixed);
+    combo->SetItemHeight(16);
+    combo->SetSorted(true);
+    EXPECT_EQ(combo->Items().Add("beta"), 0);
+    EXPECT_EQ(combo->Items().Add("Alpha"), 0);
+    EXPECT_EQ(combo->Items().Add("gamma"), 2);
+    std::vector<int> heights;
+    std::vector<int> indexes;
+    combo->OnDrawItem = [&](TWinControl* control, int index, TRect rect, TOwnerDrawState state) {
+        EXPECT_EQ(control, combo);
+        if (!state.Contains(odComboBoxEdit)) {
+            indexes.push_back(index);
+            heights.push_back(rect.Height());
+        }
+        combo->Canvas().FillRect(rect);
+        combo->Canvas().TextOut(rect.Left + 2, rect.Top, combo->Items().Strings(index));
+    };
+    combo->SetDroppedDown(true);
+    Pump();
+    Grab(*combo);
+    QWidget* popup = static_cast<QComboBox*>(combo->Widget())->view()->viewport();
+    popup->grab();
+    combo->SetDroppedDown(false);
+    ASSERT_FALSE(indexes.empty());
+    for (int h : heights) {
+        EXPECT_EQ(h, 16);
+    }
+    const auto box = static_cast<QComboBox*>(combo->Widget());
+    EXPECT_EQ(box->itemText(0), "Alpha");
+    EXPECT_EQ(box->itemText(2), "gamma");
+}

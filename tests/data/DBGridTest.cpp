@@ -1,0 +1,235 @@
+#include "data/DBGrid.h"
+#include "data/DataSource.h"
+#include "data/Field.h"
+#include "data/IntegerField.h"
+#include "data/MemoField.h"
+#include "data/Query.h"
+#include "data/StringField.h"
+#include "data/Table.h"
+#include "toolkit/Form.h"
+
+#include "DataFixture.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
+
+using datatest::DataFolder;
+
+namespace {
+
+// The knowledge-base table as the main window declares it, shown in a grid on a form.
+struct GridWindow
+{
+    GridWindow()
+    {
+        form = new TForm(&owner);
+        form->SetBounds(0, 0, 800, 300);
+        table = new TTable(form);
+        table->SetDatabaseName(datatest::kAlias);
+        table->SetTableName("qa.db");
+        table->SetIndexFieldNames("Number");
+        table->SetReadOnly(true);
+        const std::pair<TField*, int> fields[] = {
+            {new TIntegerField(form), 10}, {new TStringField(form), 80}, {new TStringField(form), 125},
+            {new TStringField(form), 15},  {new TStringField(form), 0},  {new TMemoField(form), 10},
+            {new TMemoField(form), 10},
+        };
+        const char* names[] = {"Number", "Topic", "Keywords", "Category", "Ver", "Q", "A"};
+        for (std::size_t i = 0; i < std::size(fields); ++i) {
+            fields[i].first->SetFieldName(names[i]);
+            if (fields[i].second) {
+                fields[i].first->SetDisplayWidth(fields[i].second);
+            }
+            fields[i].first->SetDataSet(table);
+        }
+        table->AfterOpen = [](TDataSet* set) {
+            set->FieldByName("Q")->SetVisible(false);
+            set->FieldByName("A")->SetVisible(false);
+        };
+        source = new TDataSource(form);
+        source->SetDataSet(table);
+        grid = new TDBGrid(form);
+        grid->SetParent(form);
+        grid->SetAlign(alClient);
+        grid->SetReadOnly(true);
+        grid->SetDataSource(source);
+        form->Show();
+        table->Open();
+        QApplication::processEvents();
+    }
+
+    QTableView* View() const { return static_cast<QTableView*>(grid->Widget()); }
+    QString Cell(int row, int column) const
+    {
+        return View()->model()->data(View()->model()->index(row, column)).toString();
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(View(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(View(), &release);
+    }
+    void Click(int row, int column) const
+    {
+        const QRect cell = View()->visualRect(View()->model()->index(row, column));
+        const QPointF at(cell.center());
+        QMouseEvent press(QEvent::MouseButtonPress, at, View()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(View()->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, View()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View()->viewport(), &release);
+    }
+
+    TComponent owner { nullptr };
+    TForm* form;
+    TTable* table;
+    TDataSource* source;
+    TDBGrid* grid;
+};
+
+} // namespace
+
+TEST(DBGrid, ShowsTheFiveVisibleFieldsWithTheMemosHidden)
+{
+    DataFolder folder;
+    GridWindow w;
+    ASSERT_EQ(w.grid->ColumnCount(), 5);
+    ASSERT_EQ(w.grid->FieldCount(), 5);
+    const char* titles[] = {"Number", "Topic", "Keywords", "Category", "Ver"};
+    const int displayWidths[] = {10, 80, 125, 15, 5};
+    const int digit = w.grid->TextWidth("0");
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(w.grid->Column(c).Title, titles[c]);
+        EXPECT_EQ(w.View()->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+        EXPECT_EQ(w.grid->Fields(c)->FieldName(), titles[c]);
+        EXPECT_EQ(w.grid->ColumnWidth(c), displayWidths[c] * digit + 4) << titles[c];
+        EXPECT_EQ(w.View()->horizontalHeader()->sectionSize(c), w.grid->ColumnWidth(c)) << titles[c];
+    }
+    EXPECT_EQ(w.View()->model()->rowCount(), 5);
+    EXPECT_EQ(w.Cell(0, 0), "10");
+    EXPECT_EQ(w.Cell(0, 1), "Opening a table");
+    EXPECT_EQ(w.Cell(4, 3), "Setup");
+    EXPECT_EQ(w.Cell(2, 4), "1.0");
+    EXPECT_EQ(w.grid->CurrentRow(), 0);
+    EXPECT_EQ(w.grid->Indicator(), giBrowse);
+    EXPECT_EQ(w.grid->SelectedField()->FieldName(), "Number");
+}
+
+TEST(DBGrid, CurrentRowFollowsTheDatasetAndTheDatasetTheUser)
+{
+    DataFolder folder;
+    GridWindow w;
+    struct Step
+    {
+        const char* Name;
+        std::function<void()> Act;
+        int RecNo;
+        bool Eof;
+    };
+    const Step steps[] = {
+        {"dataset last", [&] { w.table->Last(); }, 5, true},
+        {"dataset prior", [&] { w.table->Prior(); }, 4, false},
+        {"key up", [&] { w.Key(Qt::Key_Up); }, 3, false},
+        {"key down", [&] { w.Key(Qt::Key_Down); }, 4, false},
+        {"ctrl+home", [&] { w.Key(Qt::Key_Home, Qt::ControlModifier); }, 1, false},
+        {"page down", [&] { w.Key(Qt::Key_PageDown); }, 5, true},
+        {"ctrl+home again", [&] { w.Key(Qt::Key_Home, Qt::ControlModifier); }, 1, false},
+        {"click row 3", [&] { w.Click(2, 1); }, 3, false},
+        {"ctrl+end", [&] { w.Key(Qt::Key_End, Qt::ControlModifier); }, 5, true},
+        {"key down at the last row", [&] { w.Key(Qt::Key_Down); }, 5, true},
+    };
+    for (const Step& step : steps) {
+        step.Act();
+        EXPECT_EQ(w.table->RecNo(), step.RecNo) << step.Name;
+        EXPECT_EQ(w.table->Eof(), step.Eof) << step.Name;
+        EXPECT_EQ(w.grid->CurrentRow(), step.RecNo - 1) << step.Name;
+        EXPECT_EQ(w.View()->currentIndex().row(), step.RecNo - 1) << step.Name;
+    }
+    w.Key(Qt::Key_Home, Qt::ControlModifier);
+    w.Key(Qt::Key_Up);
+    EXPECT_TRUE(w.table->Bof());
+    // Left and right move between columns, not records.
+    EXPECT_EQ(w.grid->SelectedField()->FieldName(), "Topic"); // the column clicked last
+    w.Key(Qt::Key_Right);
+    EXPECT_EQ(w.grid->SelectedField()->FieldName(), "Keywords");
+    EXPECT_EQ(w.table->RecNo(), 1);
+}
+
+TEST(DBGrid, ColumnWidthsAndDisplayWidthsStayInStep)
+{
+    DataFolder folder;
+    GridWindow w;
+    const int digit = w.grid->TextWidth("0");
+    TField* topic = w.table->FieldByName("Topic");
+    // The user drags the Topic column to 30 characters and a bit.
+    w.View()->horizontalHeader()->resizeSection(1, 30 * digit + 4 + digit / 3);
+    EXPECT_EQ(topic->DisplayWidth(), 30);
+    EXPECT_EQ(w.grid->ColumnWidth(1), 30 * digit + 4 + digit / 3);
+    // The program sets a display width: the column follows.
+    w.table->FieldByName("Category")->SetDisplayWidth(20);
+    EXPECT_EQ(w.grid->ColumnWidth(3), 20 * digit + 4);
+    EXPECT_EQ(w.View()->horizontalHeader()->sectionSize(3), 20 * digit + 4);
+    EXPECT_EQ(w.grid->ColumnWidth(1), 30 * digit + 4);
+    // Another font gives other pixels for the same characters.
+    w.grid->Font().SetHeight(-24);
+    const int bigDigit = w.grid->TextWidth("0");
+    EXPECT_GT(bigDigit, digit);
+    EXPECT_EQ(w.grid->ColumnWidth(3), 20 * bigDigit + 4);
+    EXPECT_EQ(w.table->FieldByName("Category")->DisplayWidth(), 20);
+}
+
+TEST(DBGrid, FollowsRebindingClosingAndEmptyResults)
+{
+    DataFolder folder;
+    GridWindow w;
+    auto* query = new TQuery(w.form);
+    query->SetDatabaseName(datatest::kAlias);
+    query->SQL().Add("SELECT * FROM QA WHERE CATEGORY = 'SQL'");
+    query->AfterOpen = w.table->AfterOpen;
+    auto* querySource = new TDataSource(w.form);
+    querySource->SetDataSet(query);
+    query->Open();
+
+    w.grid->SetDataSource(querySource);
+    EXPECT_EQ(w.grid->ColumnCount(), 5);
+    EXPECT_EQ(w.View()->model()->rowCount(), 2);
+    EXPECT_EQ(w.Cell(1, 1), "A quote's topic");
+
+    query->SQL().Clear();
+    EXPECT_EQ(w.grid->ColumnCount(), 0);
+    EXPECT_EQ(w.View()->model()->rowCount(), 0);
+    EXPECT_EQ(w.grid->Indicator(), giNone);
+    query->SQL().Add("SELECT * FROM QA WHERE CATEGORY = 'Nothing'");
+    query->Open();
+    EXPECT_EQ(w.grid->ColumnCount(), 5);
+    EXPECT_EQ(w.View()->model()->rowCount(), 0);
+    EXPECT_EQ(w.grid->CurrentRow(), -1);
+
+    w.grid->SetDataSource(w.source);
+    EXPECT_EQ(w.View()->model()->rowCount(), 5);
+    delete w.source;
+    EXPECT_EQ(w.grid->DataSource(), nullptr);
+    EXPECT_EQ(w.grid->ColumnCount(), 0);
+}
+
+TEST(DBGrid, OptionsSwitchTitlesIndicatorAndLines)
+{
+    DataFolder folder;
+    GridWindow w;
+    EXPECT_TRUE(w.View()->horizontalHeader()->isVisible());
+    EXPECT_TRUE(w.View()->verticalHeader()->isVisible());
+    w.grid->SetOptions(TDBGridOptions {dgTitles, dgColLines});
+    EXPECT_TRUE(w.grid->ShowTitles());
+    EXPECT_FALSE(w.grid->ShowIndicator());
+    EXPECT_FALSE(w.View()->verticalHeader()->isVisible());
+    EXPECT_TRUE(w.grid->ColLines());
+    EXPECT_FALSE(w.grid->RowLines());
+    EXPECT_EQ(w.View()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    w.grid->TitleFont().SetStyle(TFontStyles {fsBold});
+    EXPECT_TRUE(w.View()->horizontalHeader()->font().bold());
+}

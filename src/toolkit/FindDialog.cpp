@@ -121,7 +121,10 @@ bool TFindDialog::Execute()
         m_window = std::make_unique<Window>(*this);
     }
     WriteWindow();
-    if (!m_window->isVisible()) {
+    if (m_window->isVisible()) {
+        m_window->raise();
+        m_window->activateWindow();
+    } else {
         // Keep the dialog in front of the window it was opened from without letting that
         // window own (and free) it.
         m_window->winId();
@@ -130,8 +133,6 @@ bool TFindDialog::Execute()
         }
         m_window->show();
     }
-    m_window->raise();
-    m_window->activateWindow();
     m_window->text->setFocus();
     m_window->text->selectAll();
     return true;

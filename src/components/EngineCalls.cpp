@@ -1,14 +1,13 @@
 #include "components/EngineCalls.h"
 
-#include "data/EDBEngineError.h"
+#include "data/EngineCheck.h"
 
 namespace enginecalls {
 
 void Check(engine::Status status)
 {
-    if (status != engine::kOk) {
-        throw EDBEngineError(status);
-    }
+    // The same raise as the data-access classes', so both report engine failures alike.
+    EngineCheck(status);
 }
 
 void SaveConfig(engine::ConfigHandle config, const char* fileName)

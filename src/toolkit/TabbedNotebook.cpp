@@ -160,6 +160,16 @@ void TTabbedNotebook::SetTabsPerRow(int value)
 
 void TTabbedNotebook::ShowActivePage()
 {
+    // The focus on a page about to be hidden moves to the notebook's tabs, so it stays
+    // inside the notebook instead of wandering off to the next control of the form.
+    if (TWinControl* focused = FocusedChild(); focused && focused != this && CanFocus()) {
+        for (int i = 0; i < PageCount(); ++i) {
+            if (i != m_pageIndex && Page(i)->ContainsControl(focused)) {
+                SetFocus();
+                break;
+            }
+        }
+    }
     for (int i = 0; i < PageCount(); ++i) {
         if (i == m_pageIndex) {
             Page(i)->SetVisible(true);

@@ -154,7 +154,11 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
     if (attachStatus != kOk) {
         return attachStatus;
     }
-    if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", ""); status != kOk) {
+    // LIKE compares with case, as "=" and the ranges do, so that every match kind of a search
+    // treats letters alike.
+    if (const Status status =
+            opened->m_connection.Execute("PRAGMA query_only = 1; PRAGMA case_sensitive_like = 1", "");
+        status != kOk) {
         return status;
     }
     sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);

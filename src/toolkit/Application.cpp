@@ -128,11 +128,7 @@ void TApplication::Terminate()
     if (m_private->loop) {
         m_private->loop->quit();
     }
-    for (int i = 0; i < ComponentCount(); ++i) {
-        if (auto* form = dynamic_cast<TForm*>(Components(i))) {
-            form->QuitModalLoop();
-        }
-    }
+    TForm::QuitModalLoops();
 }
 
 void TApplication::ProcessMessages()

@@ -106,6 +106,15 @@ String GetLongHint(const String& hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
+namespace {
+// The hint after the pointer left a control, unless it enters another one first.
+struct PendingLeave
+{
+    bool pending{false};
+    QPointer<QWidget> target;
+} g_pendingLeave;
+} // namespace
+
 class ControlEventFilter : public QObject
 {
 public:
@@ -164,14 +173,34 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Enter:
         if (Application && widget == control->Widget()) {
-            const String hint = GetLongHint(HintChain(control));
+            // Qt enters every widget from the window down to the one under the pointer; all
+            // of them report that innermost one, so the hint changes once per move.
+            const QPointF global = static_cast<QEnterEvent*>(event)->globalPosition();
+            QWidget* window = widget->window();
+            QWidget* deepest = window->childAt(window->mapFromGlobal(global.toPoint()));
+            const TControl* under = deepest && (deepest == widget || widget->isAncestorOf(deepest))
+                                        ? TControl::FromWidget(deepest)
+                                        : control;
+            g_pendingLeave.pending = false;
+            const String hint = GetLongHint(HintChain(under));
             RunGuarded([hint] { Application->SetHint(hint); });
         }
         break;
     case QEvent::Leave:
         if (Application && widget == control->Widget()) {
-            const String hint = control->Parent() ? GetLongHint(HintChain(control->Parent())) : String();
-            RunGuarded([hint] { Application->SetHint(hint); });
+            // Wait: leaving one control is mostly entering the next, which sets the hint itself.
+            g_pendingLeave.pending = true;
+            g_pendingLeave.target = control->Parent() ? control->Parent()->Widget() : nullptr;
+            QTimer::singleShot(0, qApp, [] {
+                if (!g_pendingLeave.pending || !Application) {
+                    return;
+                }
+                g_pendingLeave.pending = false;
+                const TControl* target =
+                    g_pendingLeave.target ? TControl::FromWidget(g_pendingLeave.target) : nullptr;
+                const String hint = GetLongHint(HintChain(target));
+                RunGuarded([hint] { Application->SetHint(hint); });
+            });
         }
         break;
     case QEvent::ToolTip:

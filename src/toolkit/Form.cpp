@@ -82,6 +82,11 @@ protected:
     }
 };
 
+namespace {
+// Every running modal loop, innermost last, so ending the application ends them all.
+std::vector<QEventLoop*> g_modalLoops;
+} // namespace
+
 struct FormPrivate
 {
     FormWindow* window{nullptr};
@@ -576,10 +581,10 @@ TModalResult TForm::ShowModal()
     return result;
 }
 
-void TForm::QuitModalLoop()
+void TForm::QuitModalLoops()
 {
-    if (m_form->modalLoop) {
-        m_form->modalLoop->quit();
+    for (QEventLoop* loop : g_modalLoops) {
+        loop->quit();
     }
 }
 
@@ -587,6 +592,7 @@ int TForm::RunModalLoop()
 {
     QEventLoop loop;
     m_form->modalLoop = &loop;
+    g_modalLoops.push_back(&loop);
     for (;;) {
         const bool terminated = Application && Application->Terminated();
         if (m_modalResult == mrNone && !terminated && m_visible) {
@@ -602,6 +608,7 @@ int TForm::RunModalLoop()
             }
         }
     }
+    g_modalLoops.erase(std::remove(g_modalLoops.begin(), g_modalLoops.end(), &loop), g_modalLoops.end());
     m_form->modalLoop = nullptr;
     m_form->loopClosed = true;
     return m_modalResult;

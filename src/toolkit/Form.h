@@ -177,7 +177,7 @@ private:
     void SystemClose();
     void CloseModal();
     int RunModalLoop();
-    void QuitModalLoop();
+    static void QuitModalLoops();
     void WindowActivated(bool active);
 
     std::unique_ptr<FormPrivate> m_form;

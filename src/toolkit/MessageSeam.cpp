@@ -212,6 +212,9 @@ int messageseam::RunModal(TForm& form, const std::function<int()>& runLoop)
         auto action = std::move(script->m_modalAnswers.front());
         script->m_modalAnswers.erase(script->m_modalAnswers.begin());
         int result = action(form);
+        if (result == TDialogScript::kRunModalLoop) {
+            return runLoop();
+        }
         if (form.ModalResult() != mrNone) {
             result = form.ModalResult();
         }

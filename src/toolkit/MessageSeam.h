@@ -107,6 +107,8 @@ std::optional<bool> ScriptedCommonDialog(TComponent& dialog);
 class TDialogScript
 {
 public:
+    static constexpr int kRunModalLoop = -1;
+
     struct ShownBox
     {
         TMessageRequest Request;
@@ -120,7 +122,8 @@ public:
 
     void AnswerBox(int answer);
     // The action sees the shown form (its OnShow has run) and answers its modal result; it
-    // may click the form's buttons, whose modal result then wins over the answer.
+    // may click the form's buttons, whose modal result then wins over the answer. Answering
+    // kRunModalLoop runs the real modal loop instead, for tests that end it themselves.
     void AnswerModal(std::function<int(TForm&)> action);
     void AnswerModal(int result);
     void AnswerCommonDialog(std::function<bool(TComponent&)> action);

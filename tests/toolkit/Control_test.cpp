@@ -169,27 +169,42 @@ TEST_F(ControlFixture, AlignmentHandsOutTheClientAreaTopBottomLeftRightThenClien
     EXPECT_EQ(inner->BoundsRect(), Bounds(5, 5, 90, 40));
 }
 
-TEST_F(ControlFixture, HintFollowsThePointerToTheNearestControlWithOne)
+TEST_F(ControlFixture, PointerMovesOverTheWindowSetTheHintAlsoOverDisabledControls)
 {
     auto* toolbar = Add<Box>(form);
-    toolbar->SetHint("Toolbar|Commands of the toolbar");
-    auto* button = Add<Box>(toolbar);
-    button->SetHint("Exit|Leave the program");
+    toolbar->SetBounds(0, 0, 300, 41);
+    toolbar->SetHint("Toolbar");
+    auto* copy = Add<Box>(toolbar);
+    copy->SetBounds(80, 8, 25, 25);
+    copy->SetHint("Copy");
+    copy->SetEnabled(false);
+    auto* dot = Add<Dot>(toolbar);
+    dot->SetBounds(120, 8, 25, 25);
+    dot->SetHint("Topic Search");
     auto* plain = Add<Box>(toolbar);
+    plain->SetBounds(200, 8, 25, 25);
     auto* status = Add<Box>(form);
-    std::vector<String> hints;
-    app.OnHint = [&](TObject*) { hints.push_back(app.Hint()); };
+    status->SetBounds(0, 176, 300, 24);
+    std::vector<String> changes;
+    app.OnHint = [&](TObject*) { changes.push_back(app.Hint()); };
+    QCursor::setPos(700, 500); // away from the window while it appears
+    form->Show();
+    Pump();
 
-    Enter(*toolbar);
-    Enter(*button);
-    Leave(*button);
-    Enter(*plain);
-    Leave(*plain);
-    Leave(*toolbar);
-    Enter(*status);
-    EXPECT_EQ(hints, (std::vector<String>{"Commands of the toolbar", "Leave the program",
-                                          "Commands of the toolbar", ""}));
-    EXPECT_EQ(app.Hint(), "");
+    struct Case
+    {
+        QPoint pos;
+        const char* hint;
+    };
+    for (const Case& c :
+         {Case{{90, 20}, "Copy"}, Case{{60, 20}, "Toolbar"}, Case{{130, 20}, "Topic Search"},
+          Case{{210, 20}, "Toolbar"}, Case{{150, 100}, ""}, Case{{10, 180}, ""}, Case{{85, 10}, "Copy"}}) {
+        MovePointer(form->Widget(), c.pos);
+        Pump();
+        EXPECT_EQ(app.Hint(), c.hint) << c.pos.x() << "," << c.pos.y();
+    }
+    // OnHint runs on changes only.
+    EXPECT_EQ(changes, (std::vector<String>{"Copy", "Toolbar", "Topic Search", "Toolbar", "", "Copy"}));
 }
 
 TEST_F(ControlFixture, TooltipsShowWhereShowHintIsInEffect)

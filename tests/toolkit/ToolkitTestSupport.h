@@ -6,6 +6,7 @@
 #include "toolkit/Control.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -57,16 +58,12 @@ inline void SendKey(QWidget* widget, int key, const QString& text = QString(),
     QApplication::sendEvent(widget, &release);
 }
 
-inline void Enter(TControl& control)
+// Moves the pointer over a window as the window system does (the offscreen platform turns a
+// cursor move into the mouse events of the window under it).
+inline void MovePointer(QWidget* window, QPoint pos)
 {
-    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(control.Widget()->mapToGlobal(QPoint(1, 1))));
-    QApplication::sendEvent(control.Widget(), &event);
-}
-
-inline void Leave(TControl& control)
-{
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(control.Widget(), &event);
+    QCursor::setPos(window->mapToGlobal(pos));
+    Pump();
 }
 
 } // namespace toolkittest

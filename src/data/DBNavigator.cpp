@@ -1,0 +1,272 @@
+#include "data/DBNavigator.h"
+
+#include "data/DataMessages.h"
+#include "data/DataSet.h"
+#include "data/DataSource.h"
+#include "data/NavigatorDataLink.h"
+#include "data/NavigatorGlyphs.h"
+#include "toolkit/Form.h"
+#include "toolkit/MessageSeam.h"
+#include "toolkit/SpeedButton.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinButtonWidth = 20;
+constexpr int kMinButtonHeight = 18;
+
+const char* const kStandardHints[kDBNavigatorButtonCount] = {
+    datamessages::kFirstRecord,  datamessages::kPriorRecord,  datamessages::kNextRecord, datamessages::kLastRecord,
+    datamessages::kInsertRecord, datamessages::kDeleteRecord, datamessages::kEditRecord, datamessages::kPostEdit,
+    datamessages::kCancelEdit,   datamessages::kRefreshRecord,
+};
+
+} // namespace
+
+TDBNavigator::TDBNavigator(TComponent* owner)
+    : TCustomPanel(owner)
+    , m_dataLink(std::make_unique<TNavigatorDataLink>(*this))
+{
+    RegisterNavigatorGlyphs();
+    SetControlStyle(ControlStyle().Exclude(csAcceptsControls).Exclude(csSetCaption).Include(csOpaque));
+    SetBevelOuter(bvNone);
+    SetBevelInner(bvNone);
+    SetShowHint(true);
+    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
+        const auto kind = static_cast<TDBNavigateBtn>(i);
+        auto* button = new TSpeedButton(this);
+        button->LoadGlyph(NavigatorGlyphName(i));
+        button->SetEnabled(false);
+        button->OnClick = [this, kind](TObject*) { BtnClick(kind); };
+        button->SetParent(this);
+        m_buttons[static_cast<std::size_t>(i)] = button;
+    }
+    AssignHints();
+    m_hints.OnChange = [this](TObject*) { AssignHints(); };
+    SetBounds(0, 0, 241, 25);
+}
+
+TDBNavigator::~TDBNavigator()
+{
+    m_hints.OnChange = nullptr;
+    m_dataLink->SetDataSource(nullptr);
+}
+
+TDataSource* TDBNavigator::DataSource() const
+{
+    return m_dataLink->DataSource();
+}
+
+void TDBNavigator::SetDataSource(TDataSource* dataSource)
+{
+    TDataSource* old = m_dataLink->DataSource();
+    if (dataSource == old) {
+        return;
+    }
+    if (old) {
+        RemoveFreeNotification(old);
+    }
+    m_dataLink->SetDataSource(dataSource);
+    if (dataSource) {
+        FreeNotification(dataSource);
+    }
+    ActiveChanged();
+}
+
+void TDBNavigator::SetVisibleButtons(TDBButtonSet buttons)
+{
+    m_visibleButtons = buttons;
+    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
+        m_buttons[static_cast<std::size_t>(i)]->SetVisible(buttons.Contains(static_cast<TDBNavigateBtn>(i)));
+    }
+    SetBounds(Left(), Top(), Width(), Height());
+    Invalidate();
+}
+
+void TDBNavigator::SetHints(const TStrings& hints)
+{
+    m_hints.Assign(hints);
+    AssignHints();
+}
+
+void TDBNavigator::AssignHints()
+{
+    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
+        const String own = i < m_hints.Count() ? m_hints.Strings(i) : String();
+        m_buttons[static_cast<std::size_t>(i)]->SetHint(own.isEmpty() ? String::fromUtf8(kStandardHints[i]) : own);
+    }
+}
+
+void TDBNavigator::BtnClick(TDBNavigateBtn button)
+{
+    TDataSource* source = m_dataLink->DataSource();
+    TDataSet* set = m_dataLink->DataSet();
+    if (source && set && source->State() != dsInactive) {
+        switch (button) {
+        case TDBNavigateBtn::nbFirst:
+            set->First();
+            break;
+        case TDBNavigateBtn::nbPrior:
+            set->Prior();
+            break;
+        case TDBNavigateBtn::nbNext:
+            set->Next();
+            break;
+        case TDBNavigateBtn::nbLast:
+            set->Last();
+            break;
+        case TDBNavigateBtn::nbInsert:
+            set->Insert();
+            break;
+        case TDBNavigateBtn::nbDelete:
+            if (!m_confirmDelete || MessageDlg(String::fromUtf8(datamessages::kDeleteRecordQuestion), mtConfirmation,
+                                               TMsgDlgButtons {mbOK, mbCancel}) != mrCancel) {
+                set->Delete();
+            }
+            break;
+        case TDBNavigateBtn::nbEdit:
+            set->Edit();
+            break;
+        case TDBNavigateBtn::nbPost:
+            set->Post();
+            break;
+        case TDBNavigateBtn::nbCancel:
+            set->Cancel();
+            break;
+        case TDBNavigateBtn::nbRefresh:
+            set->Refresh();
+            break;
+        }
+    }
+    if (OnClick && !ComponentState().Contains(csDesigning)) {
+        OnClick(this, button);
+    }
+}
+
+void TDBNavigator::SetBounds(int left, int top, int width, int height)
+{
+    FitButtons(width, height);
+    TCustomPanel::SetBounds(left, top, width, height);
+}
+
+void TDBNavigator::Resize()
+{
+    TCustomPanel::Resize();
+    if (m_fitting) {
+        return;
+    }
+    int width = Width();
+    int height = Height();
+    FitButtons(width, height);
+    if (width != Width() || height != Height()) {
+        SetBounds(Left(), Top(), width, height);
+    }
+}
+
+void TDBNavigator::FitButtons(int& width, int& height)
+{
+    if (ComponentState().Contains(csLoading) || !m_buttons[0] || m_fitting) {
+        return;
+    }
+    m_fitting = true;
+    int count = 0;
+    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
+        count += m_visibleButtons.Contains(static_cast<TDBNavigateBtn>(i)) ? 1 : 0;
+    }
+    const int n = std::max(1, count);
+    width = std::max(width, n * (kMinButtonWidth - 1) + 1);
+    height = std::max(height, kMinButtonHeight);
+    const int cellWidth = (width - 1) / n + 1;
+    const int needed = n * (cellWidth - 1) + 1;
+    if (Align() == alNone) {
+        width = needed;
+    }
+    // Pixels an aligned bar has beyond the cells go one each to the visible buttons, spread
+    // evenly by accumulating the error.
+    int x = 0;
+    const int spare = width - needed;
+    int accumulator = n / 2;
+    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
+        TSpeedButton* button = m_buttons[static_cast<std::size_t>(i)];
+        if (m_visibleButtons.Contains(static_cast<TDBNavigateBtn>(i))) {
+            int extra = 0;
+            if (spare != 0) {
+                accumulator -= spare;
+                if (accumulator < 0) {
+                    accumulator += n;
+                    extra = 1;
+                }
+            }
+            button->SetBounds(x, 0, cellWidth + extra, height);
+            x += cellWidth - 1 + extra;
+        } else {
+            button->SetBounds(width + 1, 0, cellWidth, height);
+        }
+    }
+    m_fitting = false;
+}
+
+void TDBNavigator::Notification(TComponent* component, TOperation operation)
+{
+    TCustomPanel::Notification(component, operation);
+    if (operation == opRemove && m_dataLink && component == m_dataLink->DataSource()) {
+        m_dataLink->SetDataSource(nullptr);
+        ActiveChanged();
+    }
+}
+
+void TDBNavigator::Loaded()
+{
+    TCustomPanel::Loaded();
+    int width = Width();
+    int height = Height();
+    FitButtons(width, height);
+    SetBounds(Left(), Top(), width, height);
+    AssignHints();
+    ActiveChanged();
+}
+
+void TDBNavigator::EnabledChanged()
+{
+    TCustomPanel::EnabledChanged();
+    if (!ComponentState().Contains(csLoading)) {
+        ActiveChanged();
+    }
+}
+
+void TDBNavigator::DataChanged()
+{
+    TDataSet* set = m_dataLink->DataSet();
+    const bool active = Enabled() && m_dataLink->Active() && set;
+    const bool up = active && !set->Bof();
+    const bool down = active && !set->Eof();
+    Buttons(TDBNavigateBtn::nbFirst)->SetEnabled(up);
+    Buttons(TDBNavigateBtn::nbPrior)->SetEnabled(up);
+    Buttons(TDBNavigateBtn::nbNext)->SetEnabled(down);
+    Buttons(TDBNavigateBtn::nbLast)->SetEnabled(down);
+    Buttons(TDBNavigateBtn::nbDelete)->SetEnabled(active && set->CanModify() && !(set->Bof() && set->Eof()));
+}
+
+void TDBNavigator::EditingChanged()
+{
+    TDataSet* set = m_dataLink->DataSet();
+    const bool canModify = Enabled() && m_dataLink->Active() && set && set->CanModify();
+    Buttons(TDBNavigateBtn::nbInsert)->SetEnabled(canModify);
+    Buttons(TDBNavigateBtn::nbEdit)->SetEnabled(canModify && !m_dataLink->Editing());
+    Buttons(TDBNavigateBtn::nbPost)->SetEnabled(canModify && m_dataLink->Editing());
+    Buttons(TDBNavigateBtn::nbCancel)->SetEnabled(canModify && m_dataLink->Editing());
+    Buttons(TDBNavigateBtn::nbRefresh)->SetEnabled(canModify);
+}
+
+void TDBNavigator::ActiveChanged()
+{
+    if (!Enabled() || !m_dataLink->Active()) {
+        for (TSpeedButton* button : m_buttons) {
+            button->SetEnabled(false);
+        }
+        return;
+    }
+    DataChanged();
+    EditingChanged();
+}

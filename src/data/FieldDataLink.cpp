@@ -1,0 +1,109 @@
+#include "data/FieldDataLink.h"
+
+#include "data/DataSet.h"
+#include "data/Field.h"
+
+TFieldDataLink::~TFieldDataLink()
+{
+    OnDataChange = nullptr;
+    OnEditingChange = nullptr;
+    OnActiveChange = nullptr;
+    SetDataSource(nullptr);
+}
+
+void TFieldDataLink::SetFieldName(const String& name)
+{
+    if (name != m_fieldName) {
+        m_fieldName = name;
+        UpdateField();
+    }
+}
+
+bool TFieldDataLink::CanModify() const
+{
+    return !ReadOnly() && m_field && m_field->CanModify();
+}
+
+bool TFieldDataLink::Edit()
+{
+    if (CanModify()) {
+        TDataLink::Edit();
+    }
+    return Editing();
+}
+
+void TFieldDataLink::Reset()
+{
+    RecordChanged(nullptr);
+}
+
+void TFieldDataLink::ActiveChanged()
+{
+    UpdateField();
+    if (OnActiveChange) {
+        OnActiveChange(this);
+    }
+}
+
+void TFieldDataLink::EditingChanged()
+{
+    if (OnEditingChange) {
+        OnEditingChange(this);
+    }
+}
+
+void TFieldDataLink::FocusControl(TField* field)
+{
+    if (field && field == m_field && OnFocusRequest) {
+        OnFocusRequest(this);
+    }
+}
+
+void TFieldDataLink::LayoutChanged()
+{
+    UpdateField();
+}
+
+void TFieldDataLink::RecordChanged(TField* field)
+{
+    if (!field || field == m_field) {
+        if (OnDataChange) {
+            OnDataChange(this);
+        }
+        m_modified = false;
+    }
+}
+
+void TFieldDataLink::UpdateData()
+{
+    if (m_modified) {
+        if (m_field && OnUpdateData) {
+            OnUpdateData(this);
+        }
+        m_modified = false;
+    }
+}
+
+void TFieldDataLink::UpdateField()
+{
+    TField* field = nullptr;
+    if (Active() && !m_fieldName.isEmpty()) {
+        // The platform's field-not-found error when the name is wrong.
+        field = DataSet()->FieldByName(m_fieldName);
+    }
+    SetField(field);
+}
+
+void TFieldDataLink::SetField(TField* field)
+{
+    if (field == m_field) {
+        // Same field, but a new record set (a re-open): still show it afresh.
+        if (field) {
+            RecordChanged(nullptr);
+        }
+        return;
+    }
+    m_field = field;
+    EditingChanged();
+    RecordChanged(nullptr);
+}

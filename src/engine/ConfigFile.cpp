@@ -52,20 +52,6 @@ bool NeedsQuotes(const std::string& name)
     return false;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote.
 bool ParseQuoted(const std::string& line, std::size_t& pos, std::string& text)
 {
@@ -86,9 +72,9 @@ bool ParseQuoted(const std::string& line, std::size_t& pos, std::string& text)
         const char escaped = line[pos++];
         if (escaped == '"' || escaped == '\\') {
             text += escaped;
-        } else if (escaped == 'x' && pos + 1 < line.size() && HexValue(line[pos]) >= 0 &&
-                   HexValue(line[pos + 1]) >= 0) {
-            text += char(HexValue(line[pos]) * 16 + HexValue(line[pos + 1]));
+        } else if (escaped == 'x' && pos + 1 < line.size() && HexDigitValue(line[pos]) >= 0 &&
+                   HexDigitValue(line[pos + 1]) >= 0) {
+            text += char(HexDigitValue(line[pos]) * 16 + HexDigitValue(line[pos + 1]));
             pos += 2;
         } else {
             return false;

@@ -44,9 +44,7 @@ std::string ConfigTree::EscapeName(std::string_view name)
     return escaped;
 }
 
-namespace {
-
-int HexDigit(char c)
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -59,8 +57,6 @@ int HexDigit(char c)
     }
     return -1;
 }
-
-} // namespace
 
 bool ConfigTree::SplitPath(std::string_view path, std::vector<std::string>& names)
 {
@@ -78,8 +74,8 @@ bool ConfigTree::SplitPath(std::string_view path, std::vector<std::string>& name
             names.push_back(std::move(current));
             current.clear();
         } else if (c == '%') {
-            const int high = i + 1 < path.size() ? HexDigit(path[i + 1]) : -1;
-            const int low = i + 2 < path.size() ? HexDigit(path[i + 2]) : -1;
+            const int high = i + 1 < path.size() ? HexDigitValue(path[i + 1]) : -1;
+            const int low = i + 2 < path.size() ? HexDigitValue(path[i + 2]) : -1;
             if (high < 0 || low < 0) {
                 return false;
             }

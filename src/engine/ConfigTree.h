@@ -43,4 +43,7 @@ private:
 
 bool NamesEqual(std::string_view a, std::string_view b);
 
+// The value of a hexadecimal digit, or -1.
+int HexDigitValue(char c);
+
 } // namespace engine

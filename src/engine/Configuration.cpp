@@ -43,6 +43,16 @@ Status SplitNodePath(const char* path, std::vector<std::string>& names)
     return kOk;
 }
 
+// The configuration of a handle and the node names of a path in it.
+Status ResolveNode(EngineState& state, ConfigHandle config, const char* path, ConfigStore*& store,
+                   std::vector<std::string>& names)
+{
+    if (const Status status = state.Config(config, store); status != kOk) {
+        return status;
+    }
+    return SplitNodePath(path, names);
+}
+
 std::string HomeDirectory()
 {
     if (const char* home = std::getenv("HOME"); home && *home) {
@@ -104,11 +114,8 @@ Status NodeExists(ConfigHandle config, const char* path)
 {
     return Guarded([&](EngineState& state) -> Status {
         ConfigStore* store = nullptr;
-        if (const Status status = state.Config(config, store); status != kOk) {
-            return status;
-        }
         std::vector<std::string> names;
-        if (const Status status = SplitNodePath(path, names); status != kOk) {
+        if (const Status status = ResolveNode(state, config, path, store, names); status != kOk) {
             return status;
         }
         return store->Tree.Find(names) ? kOk : Fail(kNodeNotFound, std::string("Pfad: ") + path);
@@ -124,11 +131,8 @@ Status ReadNode(ConfigHandle config, const char* path, std::uint16_t& count, Fie
             return Fail(kInvalidParameter, "Kein Puffer für den Datensatz.");
         }
         ConfigStore* store = nullptr;
-        if (const Status status = state.Config(config, store); status != kOk) {
-            return status;
-        }
         std::vector<std::string> names;
-        if (const Status status = SplitNodePath(path, names); status != kOk) {
+        if (const Status status = ResolveNode(state, config, path, store, names); status != kOk) {
             return status;
         }
         const ConfigTree::Node* node = store->Tree.Find(names);
@@ -167,11 +171,8 @@ Status WriteNode(ConfigHandle config, const char* path, std::uint16_t count,
             return Fail(kInvalidParameter, "Kein Puffer für den Datensatz.");
         }
         ConfigStore* store = nullptr;
-        if (const Status status = state.Config(config, store); status != kOk) {
-            return status;
-        }
         std::vector<std::string> names;
-        if (const Status status = SplitNodePath(path, names); status != kOk) {
+        if (const Status status = ResolveNode(state, config, path, store, names); status != kOk) {
             return status;
         }
         std::vector<std::pair<std::string, std::string>> parameters;
@@ -206,11 +207,8 @@ Status DropNode(ConfigHandle config, const char* path)
 {
     return Guarded([&](EngineState& state) -> Status {
         ConfigStore* store = nullptr;
-        if (const Status status = state.Config(config, store); status != kOk) {
-            return status;
-        }
         std::vector<std::string> names;
-        if (const Status status = SplitNodePath(path, names); status != kOk) {
+        if (const Status status = ResolveNode(state, config, path, store, names); status != kOk) {
             return status;
         }
         return store->Tree.Remove(names) ? kOk : Fail(kNodeNotFound, std::string("Pfad: ") + path);

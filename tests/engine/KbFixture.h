@@ -2,6 +2,8 @@
 
 // Small knowledge bases written through the engine's own table writer, and an engine session
 // whose configuration lives in the test's temporary folder.
+#include "engine/Cursor.h"
+#include "engine/Database.h"
 #include "engine/Engine.h"
 #include "engine/KnowledgeBaseSchema.h"
 #include "engine/TableWriter.h"
@@ -60,6 +62,39 @@ public:
     ~EngineSession() { engine::StopEngine(); }
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
+};
+
+// A temporary folder holding the sample rows as qa.db, opened as a directory database, with
+// an engine configuration of its own.
+class KbFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteKb(m_dir / "qa.db", SampleRows());
+        ASSERT_EQ(engine::OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), engine::kOk);
+    }
+    void TearDown() override { engine::CloseDatabase(m_db); }
+
+    static std::vector<std::uint8_t> Buffer(engine::CursorHandle cursor)
+    {
+        engine::CursorProperties properties;
+        EXPECT_EQ(engine::GetCursorProperties(cursor, properties), engine::kOk);
+        return std::vector<std::uint8_t>(properties.RecordSize);
+    }
+
+    static engine::FieldValue Field(engine::CursorHandle cursor, std::uint16_t number,
+                                    const std::vector<std::uint8_t>& record)
+    {
+        engine::FieldValue value;
+        bool blank = true;
+        EXPECT_EQ(engine::GetField(cursor, number, record.data(), value, blank), engine::kOk);
+        return value;
+    }
+
+    testsupport::TempDir m_dir;
+    EngineSession m_session{m_dir / "engine.cfg"};
+    engine::DatabaseHandle m_db{0};
 };
 
 } // namespace enginetest

@@ -8,23 +8,17 @@
 #include <ctime>
 
 using namespace engine;
-using enginetest::EngineSession;
-using enginetest::SampleRows;
-using enginetest::WriteKb;
-using testsupport::TempDir;
 
 namespace {
 
-class ListsTest : public ::testing::Test
+class ListsTest : public enginetest::KbFolderTest
 {
 protected:
     void SetUp() override
     {
-        WriteKb(m_dir / "qa.db", SampleRows());
+        KbFolderTest::SetUp();
         m_dir.Write("notes.txt", "not a table");
-        ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
     }
-    void TearDown() override { CloseDatabase(m_db); }
 
     // Every record of a list cursor, each as its field values.
     std::vector<std::vector<FieldValue>> Rows(CursorHandle cursor)
@@ -47,10 +41,6 @@ protected:
         CloseCursor(cursor);
         return rows;
     }
-
-    TempDir m_dir;
-    EngineSession m_session{m_dir / "engine.cfg"};
-    DatabaseHandle m_db{0};
 };
 
 } // namespace

@@ -7,26 +7,15 @@
 #include <sqlite3.h>
 
 using namespace engine;
-using enginetest::EngineSession;
-using enginetest::SampleRows;
-using enginetest::WriteKb;
 using testsupport::ReadFile;
-using testsupport::TempDir;
 
 namespace {
 
 using Numbers = std::vector<std::int64_t>;
 
-class QueryTest : public ::testing::Test
+class QueryTest : public enginetest::KbFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        WriteKb(m_dir / "qa.db", SampleRows());
-        ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
-    }
-    void TearDown() override { CloseDatabase(m_db); }
-
     // The "Number" values of a statement's rows, read in order, and its record count.
     std::vector<std::int64_t> RowNumbers(const std::string& sql, std::uint32_t* count = nullptr)
     {
@@ -49,10 +38,6 @@ protected:
         CloseCursor(cursor);
         return numbers;
     }
-
-    TempDir m_dir;
-    EngineSession m_session{m_dir / "engine.cfg"};
-    DatabaseHandle m_db{0};
 };
 
 } // namespace

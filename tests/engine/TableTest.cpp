@@ -9,44 +9,9 @@
 #include <cstring>
 
 using namespace engine;
-using enginetest::EngineSession;
 using enginetest::SampleRows;
 using enginetest::WriteKb;
-using testsupport::TempDir;
-
-namespace {
-
-class TableTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        WriteKb(m_dir / "qa.db", SampleRows());
-        ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
-    }
-    void TearDown() override { CloseDatabase(m_db); }
-
-    std::vector<std::uint8_t> Buffer(CursorHandle cursor)
-    {
-        CursorProperties properties;
-        EXPECT_EQ(GetCursorProperties(cursor, properties), kOk);
-        return std::vector<std::uint8_t>(properties.RecordSize);
-    }
-
-    FieldValue Field(CursorHandle cursor, std::uint16_t number, const std::vector<std::uint8_t>& record)
-    {
-        FieldValue value;
-        bool blank = true;
-        EXPECT_EQ(GetField(cursor, number, record.data(), value, blank), kOk);
-        return value;
-    }
-
-    TempDir m_dir;
-    EngineSession m_session{m_dir / "engine.cfg"};
-    DatabaseHandle m_db{0};
-};
-
-} // namespace
+using TableTest = enginetest::KbFolderTest;
 
 TEST_F(TableTest, OpensWithSevenTypedFieldsInNumberOrder)
 {

@@ -175,6 +175,11 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
     if (!OnlySpaceOrSemicolons(tail)) {
         return Fail(kSqlMultipleStatements, "SQL: " + sql);
     }
+    // The count wraps the statement in a subquery, which a trailing comment after its
+    // semicolon would break; the statement proper ends where SQLite stopped reading.
+    if (tail) {
+        opened->m_sql.resize(std::size_t(tail - opened->m_sql.c_str()));
+    }
     sqlite3_stmt* statement = opened->m_statement.Handle();
     if (!sqlite3_stmt_readonly(statement) || opened->m_statement.ColumnCount() == 0) {
         return Fail(kSqlNotReadOnly, "SQL: " + sql);

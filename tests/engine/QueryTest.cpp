@@ -65,6 +65,7 @@ TEST_F(QueryTest, CategoryAndLocateStatementsReturnTheRightRows)
         {"SELECT * FROM \"qa.db\" t WHERE t.\"Topic\" >= 'P' AND t.\"Topic\" <= 'T'", {30, 20, 60}},
         {"SELECT * FROM \"qa.db\" t WHERE t.\"Number\" = 2.0E1", {20}},
         {"SELECT * FROM QA ORDER BY Number DESC;", {60, 50, 40, 30, 20, 10}},
+        {"SELECT * FROM QA WHERE Number < 30; -- the first two", {10, 20}},
         {"SELECT QA.Number FROM QA WHERE QA.Topic = 'SQL joins' -- trailing comment", {20}},
     };
     for (const Case& c : cases) {

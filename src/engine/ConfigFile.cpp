@@ -228,8 +228,15 @@ Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
                       const std::function<void()>& beforeRename)
 {
     namespace fs = std::filesystem;
-    const fs::path target = fs::absolute(fs::path(path));
+    fs::path target = fs::absolute(fs::path(path));
     std::error_code error;
+    // A linked configuration file stays linked: the file it points to is the one replaced.
+    if (fs::is_symlink(target, error)) {
+        if (const fs::path resolved = fs::weakly_canonical(target, error); !error) {
+            target = resolved;
+        }
+        error.clear();
+    }
     fs::create_directories(target.parent_path(), error);
     if (error) {
         return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + error.message());

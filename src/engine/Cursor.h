@@ -22,7 +22,8 @@ namespace engine {
 // assumed). `indexFields` picks the order: the field names of one of the table's indexes
 // separated by ';' ("Number"), or an index name; null or empty gives the physical order.
 // Opening reads no record and never writes to the file. Fails with kTableNotFound,
-// kNotATable, kTableCorrupt, kIndexNotFound or kFileAccess.
+// kDirectoryNotFound, kNotATable (not an SQLite file, or no table of the file's base name),
+// kTableCorrupt (cut short or damaged), kIndexNotFound, kFieldNotFound or kFileAccess.
 Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields,
                  CursorHandle& cursor);
 

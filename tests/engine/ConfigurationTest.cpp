@@ -218,3 +218,16 @@ TEST(Configuration, DefaultFileFollowsTheEnvironment)
         setenv("VELLUMAR_ENGINE_CFG", keep.c_str(), 1);
     }
 }
+
+TEST(Configuration, SavingThroughALinkReplacesTheLinkedFile)
+{
+    TempDir dir;
+    const auto real = dir.Write("dotfiles/engine.cfg", "[SYSTEM/INIT]\nDEFAULT DRIVER = \"PARADOX\"\n");
+    const auto link = dir / "engine.cfg";
+    std::filesystem::create_symlink(real, link);
+    ConfigTree tree;
+    tree.FindOrCreate({"DATABASES", "Linked"});
+    ASSERT_EQ(SaveConfigFile(tree, link.string()), kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(ReadFile(real).find("[DATABASES/Linked]"), std::string::npos);
+}

@@ -244,3 +244,42 @@ TEST_F(TextControlsTest, ComboKeepsItsEntriesSortedAndDrawsThemAtItemHeight)
     EXPECT_EQ(box->itemText(0), "Alpha");
     EXPECT_EQ(box->itemText(2), "gamma");
 }
+
+TEST_F(TextControlsTest, MemoReportsTheUsersMouseKeysAndFocus)
+{
+    auto* other = Add<TEdit>(form, 250, 10, 100, 22);
+    auto* memo = Add<TMemo>(form, 10, 10, 200, 100);
+    memo->SetText("some answer text");
+    std::vector<String> log;
+    const auto note = [&log](const char* what) { return [&log, what](TObject*) { log.push_back(what); }; };
+    memo->OnClick = note("click");
+    memo->OnDblClick = note("dblclick");
+    memo->OnEnter = note("enter");
+    memo->OnExit = note("exit");
+    memo->OnChange = note("change");
+    memo->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("down"); };
+    memo->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
+    memo->OnKeyDown = [&](TObject*, Word&, TShiftState) { log.push_back("keydown"); };
+    memo->OnKeyPress = [&](TObject*, QChar&) { log.push_back("keypress"); };
+    memo->OnKeyUp = [&](TObject*, Word&, TShiftState) { log.push_back("keyup"); };
+    other->SetFocus();
+    Pump();
+
+    // Events sent straight to a widget do not move the focus as a real click would.
+    memo->SetFocus();
+    Pump();
+    QWidget* viewport = static_cast<QPlainTextEdit*>(memo->Widget())->viewport();
+    SendMouse(viewport, QEvent::MouseButtonPress, QPoint(20, 8));
+    SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(20, 8));
+    Pump();
+    SendMouse(viewport, QEvent::MouseButtonDblClick, QPoint(20, 8));
+    SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(20, 8));
+    EXPECT_GT(memo->SelLength(), 0) << "the double click selected a word, as the user sees it";
+    SendKey(memo->Widget(), Qt::Key_A, "a");
+    other->SetFocus();
+    Pump();
+    // The second press of a double click is no click of its own, as on the platform.
+    const std::vector<String> expected = {"enter", "down",    "click",    "up",     "dblclick", "down",
+                                          "up",    "keydown", "keypress", "change", "keyup",    "exit"};
+    EXPECT_EQ(log, expected);
+}

@@ -224,7 +224,26 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
 
 bool ControlEventFilter::Mouse(TControl& control, QWidget& widget, QMouseEvent& event)
 {
-    // Coordinates of an inner widget (a viewport) are the control's own.
+    // An inner widget's event that Qt passes on to the control's own widget is the same press.
+    static struct
+    {
+        const TControl* control;
+        QEvent::Type type;
+        quint64 timestamp;
+        QPointF global;
+    } lastInner{};
+    const bool inner = &widget != control.Widget() && &widget != control.ClientWidget();
+    if (inner) {
+        lastInner = {&control, event.type(), event.timestamp(), event.globalPosition()};
+    } else {
+        const bool passedOn = lastInner.control == &control && lastInner.type == event.type() &&
+                              lastInner.timestamp == event.timestamp() &&
+                              lastInner.global == event.globalPosition();
+        lastInner = {};
+        if (passedOn) {
+            return false;
+        }
+    }
     QWidget* reference = control.ClientWidget();
     if (&widget != reference && !reference->isAncestorOf(&widget)) {
         reference = control.Widget();
@@ -462,7 +481,8 @@ void TControl::ForwardEventsFrom(QWidget* inner)
     if (!inner || inner == m_widget) {
         return;
     }
-    inner->setAttribute(Qt::WA_NoMousePropagation);
+    // The inner widget's unhandled mouse events still travel up to the control's widget, as
+    // Qt's click-to-focus needs; the filter reports each of them once.
     inner->setMouseTracking(true);
     inner->installEventFilter(&ControlEventFilter::Instance());
 }
@@ -737,7 +757,6 @@ void TControl::SetShowHint(bool value)
 {
     m_parentShowHint = false;
     m_showHint = value;
-    ParentShowHintChanged();
 }
 
 void TControl::SetParentShowHint(bool value)
@@ -750,11 +769,6 @@ void TControl::SetParentShowHint(bool value)
         m_showHint = ShowHint();
     }
     m_parentShowHint = value;
-    ParentShowHintChanged();
-}
-
-void TControl::ParentShowHintChanged()
-{
 }
 
 void TControl::SetCursor(TCursor cursor)
@@ -856,16 +870,12 @@ void TControl::SetMouseCapture(bool capture)
 
 void TControl::Click()
 {
-    if (OnClick) {
-        OnClick(this);
-    }
+    Notify(OnClick, this);
 }
 
 void TControl::DblClick()
 {
-    if (OnDblClick) {
-        OnDblClick(this);
-    }
+    Notify(OnDblClick, this);
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -891,9 +901,7 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 
 void TControl::Resize()
 {
-    if (OnResize) {
-        OnResize(this);
-    }
+    Notify(OnResize, this);
 }
 
 void TControl::CaptionChanged()

@@ -242,7 +242,6 @@ protected:
     // The color and font the parent hands down to children that follow it.
     void ParentFontChanged();
     void ParentColorChanged();
-    void ParentShowHintChanged();
 
     void Loaded() override;
 

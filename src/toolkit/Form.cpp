@@ -343,11 +343,6 @@ void TForm::CaptionChanged()
     m_form->window->setWindowTitle(Caption());
 }
 
-void TForm::ColorChanged()
-{
-    TWinControl::ColorChanged();
-}
-
 void TForm::SetMenu(TMainMenu* menu)
 {
     if (menu == m_menu) {
@@ -375,24 +370,7 @@ void TForm::SetMenu(TMainMenu* menu)
 void TForm::Paint()
 {
     TWinControl::Paint();
-    if (OnPaint) {
-        OnPaint(this);
-    }
-}
-
-void TForm::EraseBackground()
-{
-    TWinControl::EraseBackground();
-}
-
-void TForm::Invalidate()
-{
-    TWinControl::Invalidate();
-}
-
-void TForm::Repaint()
-{
-    TWinControl::Repaint();
+    Notify(OnPaint, this);
 }
 
 // --- Showing, hiding, closing ------------------------------------------------------------
@@ -449,16 +427,12 @@ void TForm::PlaceOnFirstShow()
 
 void TForm::DoShow()
 {
-    if (OnShow) {
-        OnShow(this);
-    }
+    Notify(OnShow, this);
 }
 
 void TForm::DoHide()
 {
-    if (OnHide) {
-        OnHide(this);
-    }
+    Notify(OnHide, this);
 }
 
 bool TForm::CloseQuery()
@@ -679,16 +653,12 @@ void TForm::WindowActivated(bool active)
 
 void TForm::Activate()
 {
-    if (OnActivate) {
-        OnActivate(this);
-    }
+    Notify(OnActivate, this);
 }
 
 void TForm::Deactivate()
 {
-    if (OnDeactivate) {
-        OnDeactivate(this);
-    }
+    Notify(OnDeactivate, this);
 }
 
 void TForm::FocusFirstControl()

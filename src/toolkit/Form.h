@@ -120,8 +120,6 @@ public:
     void SetFocus() override;
     bool CanFocus() const override;
     void SetBounds(int left, int top, int width, int height) override;
-    void Invalidate() override;
-    void Repaint() override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -150,9 +148,7 @@ protected:
     virtual void Activate();
     virtual void Deactivate();
     void Paint() override;
-    void EraseBackground() override;
     void CaptionChanged() override;
-    void ColorChanged() override;
     void Loaded() override;
 
 private:

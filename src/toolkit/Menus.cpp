@@ -197,9 +197,7 @@ int TMenuItem::MenuIndex() const
 
 void TMenuItem::Click()
 {
-    if (OnClick) {
-        OnClick(this);
-    }
+    Notify(OnClick, this);
 }
 
 void TMenuItem::Highlighted()

@@ -21,3 +21,11 @@ public:
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Runs a notification handler when one is assigned.
+inline void Notify(const TNotifyEvent& handler, TObject* sender)
+{
+    if (handler) {
+        handler(sender);
+    }
+}

@@ -41,9 +41,7 @@ void TTimer::SetInterval(int milliseconds)
 
 void TTimer::Timer()
 {
-    if (OnTimer) {
-        OnTimer(this);
-    }
+    Notify(OnTimer, this);
 }
 
 void TTimer::UpdateTimer()

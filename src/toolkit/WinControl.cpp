@@ -416,16 +416,12 @@ void TWinControl::KeyPress(QChar& key)
 
 void TWinControl::DoEnter()
 {
-    if (OnEnter) {
-        OnEnter(this);
-    }
+    Notify(OnEnter, this);
 }
 
 void TWinControl::DoExit()
 {
-    if (OnExit) {
-        OnExit(this);
-    }
+    Notify(OnExit, this);
 }
 
 void TWinControl::Resize()
@@ -462,16 +458,6 @@ void TWinControl::ColorChanged()
     for (TControl* c : m_controls) {
         c->ParentColorChanged();
     }
-}
-
-void TWinControl::EnabledChanged()
-{
-    TControl::EnabledChanged();
-}
-
-void TWinControl::VisibleChanged()
-{
-    TControl::VisibleChanged();
 }
 
 void TWinControl::UpdateFocusPolicy()

@@ -86,8 +86,6 @@ protected:
     void EraseBackground() override;
     void FontChanged() override;
     void ColorChanged() override;
-    void EnabledChanged() override;
-    void VisibleChanged() override;
 
 private:
     friend class TControl;

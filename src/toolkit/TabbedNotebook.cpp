@@ -2,7 +2,6 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
-#include "toolkit/PagesImpl.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -29,13 +28,10 @@ TTabPage::TTabPage(TComponent* owner) : TCustomControl(owner)
 TTabPage::~TTabPage() = default;
 
 TTabbedNotebook::TTabbedNotebook(TComponent* owner)
-    : TCustomControl(owner),
-      m_pages(std::make_unique<PageStrings>([this](const String& name) { return CreatePage(name); },
-                                            [this] { PagesChanged(); })),
-      m_tabFont(std::make_unique<TFont>())
+    : TPagedControl(owner), m_tabFont(std::make_unique<TFont>())
 {
     // Clicks on the tabs are reported by the notebook itself, after the switch.
-    SetControlStyle((ControlStyle() - TControlStyle{csClickEvents}) + TControlStyle{csAcceptsControls});
+    SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetColor(clBtnFace);
     SetTabStop(true);
     m_tabFont->OnChange = [this](TObject*) {
@@ -50,7 +46,7 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner)
         QObject::connect(shortcut, &QShortcut::activated, Widget(), [this, step] {
             RunGuarded([this, step] {
                 if (PageCount() > 0) {
-                    UserSelect((m_pageIndex + step + PageCount()) % PageCount());
+                    UserSelect((PageIndex() + step + PageCount()) % PageCount());
                 }
             });
         });
@@ -61,85 +57,43 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner)
 TTabbedNotebook::~TTabbedNotebook()
 {
     m_tabFont->OnChange = nullptr;
-    m_pages->FreeAll();
 }
 
-TCustomControl* TTabbedNotebook::CreatePage(const String& name)
+TCustomControl* TTabbedNotebook::NewPage()
 {
-    auto* page = new TTabPage(this);
-    page->SetCaption(name);
-    page->SetVisible(false);
-    page->SetParent(this);
-    page->SetAlign(alClient);
-    return page;
-}
-
-TStrings& TTabbedNotebook::Pages()
-{
-    return *m_pages;
-}
-
-const TStrings& TTabbedNotebook::Pages() const
-{
-    return *m_pages;
-}
-
-int TTabbedNotebook::PageCount() const
-{
-    return m_pages->Count();
+    return new TTabPage(this);
 }
 
 TTabPage* TTabbedNotebook::Page(int index) const
 {
-    return static_cast<TTabPage*>(m_pages->Page(index));
+    return static_cast<TTabPage*>(PageControl(index));
 }
 
 TTabPage* TTabbedNotebook::FindPage(const String& name) const
 {
-    const int index = m_pages->IndexOf(name);
+    const int index = PageIndexOf(name);
     return index < 0 ? nullptr : Page(index);
 }
 
-void TTabbedNotebook::SetPageIndex(int index)
+bool TTabbedNotebook::CanChangePage(int index)
 {
-    ChangePage(index);
+    bool allow = true;
+    if (OnChange && !ComponentState().Contains(csLoading)) {
+        OnChange(this, index, allow);
+    }
+    return allow;
 }
 
-bool TTabbedNotebook::ChangePage(int index)
+void TTabbedNotebook::PageChanged()
 {
-    if (index == m_pageIndex || index < 0 || index >= PageCount()) {
-        return false;
-    }
-    if (OnChange && !ComponentState().Contains(csLoading)) {
-        bool allow = true;
-        OnChange(this, index, allow);
-        if (!allow) {
-            return false;
-        }
-    }
-    m_pageIndex = index;
-    ShowActivePage();
+    TPagedControl::PageChanged();
     Invalidate();
-    return true;
 }
 
 void TTabbedNotebook::UserSelect(int index)
 {
     if (ChangePage(index)) {
         Click();
-    }
-}
-
-String TTabbedNotebook::ActivePage() const
-{
-    return m_pageIndex < 0 ? String() : Page(m_pageIndex)->Caption();
-}
-
-void TTabbedNotebook::SetActivePage(const String& name)
-{
-    const int index = m_pages->IndexOf(name);
-    if (index >= 0) {
-        SetPageIndex(index);
     }
 }
 
@@ -158,40 +112,9 @@ void TTabbedNotebook::SetTabsPerRow(int value)
     }
 }
 
-void TTabbedNotebook::ShowActivePage()
+void TTabbedNotebook::PageListChanged()
 {
-    // The focus on a page about to be hidden moves to the notebook's tabs, so it stays
-    // inside the notebook instead of wandering off to the next control of the form.
-    if (TWinControl* focused = FocusedChild(); focused && focused != this && CanFocus()) {
-        for (int i = 0; i < PageCount(); ++i) {
-            if (i != m_pageIndex && Page(i)->ContainsControl(focused)) {
-                SetFocus();
-                break;
-            }
-        }
-    }
-    for (int i = 0; i < PageCount(); ++i) {
-        if (i == m_pageIndex) {
-            Page(i)->SetVisible(true);
-            Page(i)->BringToFront();
-        }
-    }
-    for (int i = 0; i < PageCount(); ++i) {
-        if (i != m_pageIndex) {
-            Page(i)->SetVisible(false);
-        }
-    }
-}
-
-void TTabbedNotebook::PagesChanged()
-{
-    const int count = PageCount();
-    if (count == 0) {
-        m_pageIndex = -1;
-    } else {
-        m_pageIndex = std::clamp(m_pageIndex, 0, count - 1);
-        ShowActivePage();
-    }
+    TPagedControl::PageListChanged();
     UpdateShortcuts();
     Realign();
     Invalidate();
@@ -213,21 +136,13 @@ void TTabbedNotebook::UpdateShortcuts()
         TTabPage* page = Page(i);
         QObject::connect(shortcut, &QShortcut::activated, Widget(), [this, page] {
             RunGuarded([this, page] {
-                const int index = m_pages->IndexOfPage(page);
+                const int index = PageIndexOf(page);
                 if (index >= 0 && Enabled() && Showing()) {
                     UserSelect(index);
                 }
             });
         });
         m_accelerators.push_back(shortcut);
-    }
-}
-
-void TTabbedNotebook::Notification(TComponent* component, TOperation operation)
-{
-    TCustomControl::Notification(component, operation);
-    if (operation == opRemove && m_pages) {
-        m_pages->Forget(component);
     }
 }
 
@@ -253,7 +168,7 @@ TTabbedNotebook::TabPlace TTabbedNotebook::Place(int index) const
     // The row holding the selected tab is drawn next to the pages, as on the platform.
     const int rows = RowCount();
     const int row = index / m_tabsPerRow;
-    const int selectedRow = m_pageIndex < 0 ? rows - 1 : m_pageIndex / m_tabsPerRow;
+    const int selectedRow = PageIndex() < 0 ? rows - 1 : PageIndex() / m_tabsPerRow;
     int shown = row;
     if (row == selectedRow) {
         shown = rows - 1;
@@ -275,7 +190,7 @@ TRect TTabbedNotebook::TabRect(int index) const
     const int indent = (RowCount() - 1 - place.row) * kRaise * 2;
     TRect rect =
         Bounds(kRaise + indent + place.column * tabWidth, kRaise + place.row * height, tabWidth, height);
-    if (index == m_pageIndex) {
+    if (index == PageIndex()) {
         InflateRect(rect, kRaise, kRaise);
         rect.Bottom += 1; // covers the page frame's top line
     }
@@ -285,8 +200,8 @@ TRect TTabbedNotebook::TabRect(int index) const
 int TTabbedNotebook::TabAt(int x, int y) const
 {
     // The selected tab lies over its neighbours, so it is tested first.
-    if (m_pageIndex >= 0 && TabRect(m_pageIndex).Contains(Point(x, y))) {
-        return m_pageIndex;
+    if (PageIndex() >= 0 && TabRect(PageIndex()).Contains(Point(x, y))) {
+        return PageIndex();
     }
     for (int i = 0; i < PageCount(); ++i) {
         if (TabRect(i).Contains(Point(x, y))) {
@@ -344,10 +259,10 @@ void TTabbedNotebook::KeyDown(Word& key, TShiftState shift)
         return;
     }
     if (key == VK_LEFT || key == VK_UP) {
-        UserSelect(std::max(m_pageIndex - 1, 0));
+        UserSelect(std::max(PageIndex() - 1, 0));
         key = 0;
     } else if (key == VK_RIGHT || key == VK_DOWN) {
-        UserSelect(std::min(m_pageIndex + 1, PageCount() - 1));
+        UserSelect(std::min(PageIndex() + 1, PageCount() - 1));
         key = 0;
     }
 }
@@ -368,7 +283,7 @@ void TTabbedNotebook::Paint()
     canvas.SetFont(*m_tabFont);
     const auto drawTab = [&](int index) {
         const TRect rect = TabRect(index);
-        const bool selected = index == m_pageIndex;
+        const bool selected = index == PageIndex();
         canvas.Brush().SetStyle(bsSolid);
         canvas.Brush().SetColor(Color());
         canvas.FillRect(rect);
@@ -400,11 +315,11 @@ void TTabbedNotebook::Paint()
         }
     };
     for (int i = 0; i < PageCount(); ++i) {
-        if (i != m_pageIndex) {
+        if (i != PageIndex()) {
             drawTab(i);
         }
     }
-    if (m_pageIndex >= 0) {
-        drawTab(m_pageIndex);
+    if (PageIndex() >= 0) {
+        drawTab(PageIndex());
     }
 }

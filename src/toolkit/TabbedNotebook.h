@@ -1,13 +1,11 @@
 #pragma once
 
-#include "toolkit/CustomControl.h"
-#include "toolkit/Strings.h"
+#include "toolkit/PagedControl.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class PageStrings;
 class QShortcut;
 
 // One page of a tabbed notebook, named by its caption (which is also its tab's text).
@@ -26,26 +24,15 @@ using TPageChangeEvent = std::function<void(TObject* Sender, int NewTab, bool& A
 // notebook has the focus, Ctrl+Tab / Ctrl+Shift+Tab, or Alt with a tab's '&' letter) runs
 // OnClick after the new page is shown. OnEnter / OnExit come as the focus moves into and out
 // of the notebook and its pages.
-class TTabbedNotebook : public TCustomControl
+class TTabbedNotebook : public TPagedControl
 {
 public:
     explicit TTabbedNotebook(TComponent* owner);
     ~TTabbedNotebook() override;
 
-    // The pages' names; Objects(i) is the page. A new notebook has no pages; the first one
-    // added becomes active.
-    TStrings& Pages();
-    const TStrings& Pages() const;
-    int PageCount() const;
     TTabPage* Page(int index) const;
     // Case-insensitive; nullptr when no page has that name.
     TTabPage* FindPage(const String& name) const;
-
-    int PageIndex() const { return m_pageIndex; }
-    // An index outside the pages, or a switch OnChange refuses, changes nothing.
-    void SetPageIndex(int index);
-    String ActivePage() const;
-    void SetActivePage(const String& name);
 
     TFont& TabFont() { return *m_tabFont; }
     const TFont& TabFont() const { return *m_tabFont; }
@@ -59,11 +46,15 @@ public:
     int TabAt(int x, int y) const;
 
     void AdjustClientRect(TRect& rect) const override;
-    void Notification(TComponent* component, TOperation operation) override;
 
     TPageChangeEvent OnChange;
 
 protected:
+    TCustomControl* NewPage() override;
+    // OnChange decides, except while the notebook loads.
+    bool CanChangePage(int index) override;
+    void PageChanged() override;
+    void PageListChanged() override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(Word& key, TShiftState shift) override;
@@ -78,23 +69,17 @@ private:
         int column;
     };
 
-    TCustomControl* CreatePage(const String& name);
-    void PagesChanged();
-    void ShowActivePage();
     // A switch asked for by the user: OnChange, the switch, then OnClick.
     void UserSelect(int index);
-    bool ChangePage(int index);
     void UpdateShortcuts();
     int TabHeight() const;
     int RowCount() const;
     int StripHeight() const;
     TabPlace Place(int index) const;
 
-    std::unique_ptr<PageStrings> m_pages;
     std::unique_ptr<TFont> m_tabFont;
     std::vector<QShortcut*> m_accelerators; // owned by the widget
     QShortcut* m_nextPage{nullptr};
     QShortcut* m_priorPage{nullptr};
-    int m_pageIndex{-1};
     int m_tabsPerRow{3};
 };

@@ -23,16 +23,14 @@ constexpr const char* kPosition = "Position";
 constexpr const char* kFonts = "Fonts";
 constexpr const char* kGrid = "Grid";
 
-// Keyed by column position, not by field: files already written pair these
-// names with the table's columns 1 to 5 in this order, whatever the names
-// suggest.
+// Keyed by column position, not by field: files already written pair these names with the table's columns 1
+// to 5 in this order, whatever the names suggest.
 constexpr std::array<const char*, kViewerColumnCount> kColumnWidthKeys = {
     "FieldNumberWidth", "FieldTopicWidth", "FieldVerWidth", "FieldKeyWordsWidth", "FieldCategoryWidth"};
 
 constexpr int kSmallintMin = std::numeric_limits<std::int16_t>::min();
 constexpr int kSmallintMax = std::numeric_limits<std::int16_t>::max();
-// Bounds and positions may be negative (a window left of the primary screen);
-// sizes may not.
+// Bounds and positions may be negative (a window left of the primary screen); sizes may not.
 constexpr int kAnyPosition = kSmallintMin;
 constexpr int kSmallestSize = 1;
 
@@ -41,9 +39,8 @@ std::int16_t ToSmallint(int value)
     return static_cast<std::int16_t>(std::clamp(value, kSmallintMin, kSmallintMax));
 }
 
-// An integer entry for a 16-bit field. A number the field cannot hold would
-// come back as something else entirely, so it is treated like unreadable text:
-// the default is used and stored in its place.
+// An integer entry for a 16-bit field. A number the field cannot hold would come back as something else
+// entirely, so it is treated like unreadable text: the default is used and stored in its place.
 std::int16_t ReadSmallint(TIni& ini, const char* section, const char* key, std::int16_t defaultValue,
                           int minimum)
 {
@@ -55,9 +52,8 @@ std::int16_t ReadSmallint(TIni& ini, const char* section, const char* key, std::
     return static_cast<std::int16_t>(value);
 }
 
-// The grid's column k (0-based) is its k-th visible field; nullptr past the
-// last, so a grid showing fewer columns (a closed or narrower dataset) leaves
-// the other widths alone.
+// The grid's column k (0-based) is its k-th visible field; nullptr past the last, so a grid showing fewer
+// columns (a closed or narrower dataset) leaves the other widths alone.
 TField* ColumnField(const TDBGrid& grid, int column)
 {
     return column < grid.FieldCount() ? grid.Fields(column) : nullptr;

@@ -75,8 +75,8 @@ void WriteKnowledgeBase(const std::filesystem::path& file)
     ASSERT_EQ(writer.Finish(), engine::kOk);
 }
 
-// The parts of the main window the options touch, on a real table, with the
-// main window's option steps in its creation, show and close handlers.
+// The parts of the main window the options touch, on a real table, with the main window's option steps in its
+// creation, show and close handlers.
 class TViewerStandIn : public TForm
 {
 public:
@@ -127,8 +127,7 @@ private:
         Table1->SetIndexFieldNames("Number");
         Table1->SetReadOnly(true);
         Table1->Open();
-        // As in the viewer, the long texts have views of their own, not grid
-        // columns.
+        // As in the viewer, the long texts have views of their own, not grid columns.
         Table1->FieldByName("Q")->SetVisible(false);
         Table1->FieldByName("A")->SetVisible(false);
         DataSource1 = new TDataSource(this);
@@ -174,8 +173,7 @@ Entries ReadEntries(const std::filesystem::path& file)
     return entries;
 }
 
-// A run of the viewer: its main window, then the Options window created at
-// start-up.
+// A run of the viewer: its main window, then the Options window created at start-up.
 class ViewerOptionsTest : public testing::Test
 {
 protected:
@@ -193,8 +191,7 @@ protected:
         m_viewer->Show();
         return *m_viewer;
     }
-    // Closes the main window as the user would; the close handler stores the
-    // options.
+    // Closes the main window as the user would; the close handler stores the options.
     void CloseViewer()
     {
         m_viewer->Close();
@@ -321,8 +318,7 @@ TEST_F(ViewerOptionsTest, OptionsWindowShowsAndChangesTheRecord)
     EXPECT_TRUE(viewer.Session->Options().ShowHints);
     EXPECT_TRUE(viewer.Session->Options().AutomaticLoadOptions);
 
-    // The window is shown again with the record, not with what was left in the
-    // boxes.
+    // The window is shown again with the record, not with what was left in the boxes.
     script.AnswerModal([](TForm& form) {
         auto& options = dynamic_cast<TOptionsForm&>(form);
         EXPECT_TRUE(options.ShowHintsCheckBox()->Checked());

@@ -202,7 +202,6 @@ protected:
         delete OptionsForm;
         m_viewer.reset();
     }
-    TRect Bounds(const TForm& form) const { return form.BoundsRect(); }
 
     TempDir m_dir;
     std::unique_ptr<TViewerStandIn> m_viewer;
@@ -211,7 +210,7 @@ protected:
 TEST_F(ViewerOptionsTest, FirstStartWritesAllEighteenEntriesFromTheWindow)
 {
     TViewerStandIn& viewer = Start();
-    EXPECT_EQ(viewer.BoundsRect(), ::Bounds(100, 80, 640, 480));
+    EXPECT_EQ(viewer.BoundsRect(), Bounds(100, 80, 640, 480));
     EXPECT_EQ(viewer.DBGrid2->Font().Name(), "DejaVu Sans");
     ASSERT_EQ(viewer.Columns(), 5);
 
@@ -246,7 +245,7 @@ TEST_F(ViewerOptionsTest, LoadFalseLeavesTheWindowAndTheFileAlone)
                             "[Grid]\nFieldNumberWidth=3\n";
     WriteIni(ini);
     TViewerStandIn& viewer = Start();
-    EXPECT_EQ(viewer.BoundsRect(), ::Bounds(100, 80, 640, 480));
+    EXPECT_EQ(viewer.BoundsRect(), Bounds(100, 80, 640, 480));
     EXPECT_EQ(viewer.DBGrid2->Font().Name(), "DejaVu Sans");
     EXPECT_NE(viewer.ColumnWidth(0), 3);
     EXPECT_FALSE(OptionsForm->AutomaticLoadOptionsCheckBox()->Checked())
@@ -258,8 +257,7 @@ TEST_F(ViewerOptionsTest, LoadFalseLeavesTheWindowAndTheFileAlone)
 
 TEST_F(ViewerOptionsTest, BoundsComeBackExactlyAfterCloseAndRestart)
 {
-    const TRect cases[] = {::Bounds(10, 20, 500, 400), ::Bounds(-30, 0, 800, 600),
-                           ::Bounds(250, 333, 321, 234)};
+    const TRect cases[] = {Bounds(10, 20, 500, 400), Bounds(-30, 0, 800, 600), Bounds(250, 333, 321, 234)};
     for (const TRect& bounds : cases) {
         Start().SetBoundsRect(bounds);
         CloseViewer();
@@ -272,7 +270,7 @@ TEST_F(ViewerOptionsTest, OkAfterAResizeReturnsToTheLoadedBoundsUnlessSavedFirst
 {
     TViewerStandIn& viewer = Start();
     const TRect loaded = viewer.BoundsRect();
-    const TRect resized = ::Bounds(40, 50, 700, 520);
+    const TRect resized = Bounds(40, 50, 700, 520);
 
     struct Case
     {
@@ -544,7 +542,7 @@ TEST_F(ViewerOptionsTest, DamagedOrOutOfRangeEntriesFallBackToTheWindowsDefaults
     for (const auto& c : cases) {
         WriteIni(c.content);
         TViewerStandIn& viewer = Start();
-        EXPECT_EQ(viewer.BoundsRect(), ::Bounds(100, 80, 640, 480)) << c.name;
+        EXPECT_EQ(viewer.BoundsRect(), Bounds(100, 80, 640, 480)) << c.name;
         EXPECT_EQ(viewer.DBGrid2->Font().Size(), 9) << c.name;
         EXPECT_EQ(viewer.QuestionMemo->Font().Size(), 11) << c.name;
         EXPECT_TRUE(viewer.Panel1->ShowHint()) << c.name;

@@ -68,19 +68,22 @@ void ForgetDirectPaint(ControlPrivate* p)
         pending.end());
 }
 
-void RunGuardedDeferred(const std::function<void()>& action)
+void RunGuardedDeferred(const std::function<void()>& action, bool* failing)
 {
+    // A paint that fails keeps failing each time its window is painted, and its error box
+    // makes the window paint again. So an error is reported once, until that paint succeeds.
+    static bool anyFailing = false;
+    bool& flag = failing ? *failing : anyFailing;
     try {
         action();
+        flag = false;
     } catch (...) {
+        if (flag) {
+            return;
+        }
+        flag = true;
         std::exception_ptr error = std::current_exception();
-        QTimer::singleShot(0, qApp, [error] {
-            if (Application) {
-                Application->HandleException(error);
-            } else {
-                RunGuarded([error] { std::rethrow_exception(error); });
-            }
-        });
+        QTimer::singleShot(0, qApp, [error] { RunGuarded([error] { std::rethrow_exception(error); }); });
     }
 }
 
@@ -406,10 +409,12 @@ void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
         }
         buffer.fill(Qt::transparent);
         inPaint = true;
-        RunGuardedDeferred([&control] {
-            control.EraseBackground();
-            control.Paint();
-        });
+        RunGuardedDeferred(
+            [&control] {
+                control.EraseBackground();
+                control.Paint();
+            },
+            &paintFailing);
         inPaint = false;
         canvas->Flush();
     }

@@ -48,6 +48,7 @@ struct ControlPrivate
     bool directPending{false};
     bool explicitCapture{false};
     bool toolkitPainted{false};
+    bool paintFailing{false};
 
     void PaintWidget(TControl& control, QWidget& widget);
 };
@@ -58,8 +59,9 @@ void FlushDirectPaints();
 void ForgetDirectPaint(ControlPrivate* p);
 
 // Like RunGuarded, but the report waits for the event loop: a message box must not open
-// inside a paint event.
-void RunGuardedDeferred(const std::function<void()>& action);
+// inside a paint event. While *failing is set (by an earlier failure, until the action
+// succeeds) errors are not reported again; without a flag of its own the caller shares one.
+void RunGuardedDeferred(const std::function<void()>& action, bool* failing = nullptr);
 
 Word VirtualKeyFromQt(int qtKey);
 int QtKeyFromVirtualKey(Word key);

@@ -415,6 +415,24 @@ TEST_F(ControlFixture, PaintingOutsideAPaintEventReachesTheScreen)
     EXPECT_EQ(PixelOf(*painter, 30, 10), QColor(Qt::red));
 }
 
+TEST_F(ControlFixture, AFailingPaintIsReportedOnceAfterThePaintAndTheWindowStaysUsable)
+{
+    auto* broken = Add<DirectPainter>(form);
+    broken->SetBounds(0, 0, 40, 20);
+    broken->colour = 0x7F000000; // outside the colour range: the brush refuses it
+    form->Show();
+    Pump();
+    broken->Repaint();
+    broken->Repaint();
+    Pump();
+    ASSERT_EQ(script.Boxes().size(), 1u);
+    EXPECT_EQ(script.Boxes()[0].Request.Text, "Range check error");
+    broken->colour = clBlue;
+    broken->Repaint();
+    Pump();
+    EXPECT_EQ(PixelOf(*broken, 30, 10), QColor(Qt::blue));
+}
+
 TEST_F(ControlFixture, ColourAndFontFollowTheParentUntilSetOwn)
 {
     auto* panel = Add<Box>(form);

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -82,6 +84,23 @@ private:
     TComboBox* m_owner;
 };
 
+// The platform's list drops down below the box and shows DropDownCount entries; Qt's own
+// styles may instead lay the list over the box around the current entry.
+class ComboListBelowStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // Draws and measures the list's entries for the owner-drawn styles.
 class ComboItemDelegate : public QStyledItemDelegate
 {
@@ -137,6 +156,9 @@ TComboBox::TComboBox(TComponent* owner)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(8);
     box->setItemDelegate(new ComboItemDelegate(this, box));
+    auto* style = new ComboListBelowStyle(QStyleFactory::create(box->style()->name()));
+    style->setParent(box);
+    box->setStyle(style);
     QObject::connect(box, &QComboBox::activated, box, [this] { RunGuarded([this] { UserPicked(); }); });
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box,
                      [this] { RunGuarded([this] { Change(); }); });

@@ -151,6 +151,21 @@ void TForm::Notification(TComponent* component, TOperation operation)
     }
 }
 
+void TForm::SetName(const String& name)
+{
+    String unique = name;
+    if (ComponentState().Contains(csLoading) && Owner() && !name.isEmpty()) {
+        for (int i = 1;; ++i) {
+            TComponent* other = Owner()->FindComponent(unique);
+            if (!other || other == this) {
+                break;
+            }
+            unique = QStringLiteral("%1_%2").arg(name).arg(i);
+        }
+    }
+    TWinControl::SetName(unique);
+}
+
 void TForm::CreateFromDescription(const std::function<void()>& describe)
 {
     ApplyDescription(describe);

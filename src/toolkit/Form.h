@@ -119,6 +119,9 @@ public:
 
     void SetFocus() override;
     bool CanFocus() const override;
+    // A form described while its owner already holds a form of that name (a second dialog of
+    // the same kind) takes the name with "_1", "_2", ... appended, as the platform does.
+    void SetName(const String& name) override;
     void SetBounds(int left, int top, int width, int height) override;
 
     TNotifyEvent OnCreate;

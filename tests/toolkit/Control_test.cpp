@@ -338,6 +338,29 @@ TEST_F(ControlFixture, FocusMovesWithEnterAndExitAndRefusesHiddenControls)
     EXPECT_THROW(second->SetFocus(), EInvalidOperation);
 }
 
+TEST_F(ControlFixture, TabMovesThroughTheTabStopsInTabOrder)
+{
+    auto* a = Add<Box>(form);
+    auto* b = Add<Box>(form);
+    auto* skipped = Add<Box>(form);
+    auto* c = Add<Box>(form);
+    for (Box* box : {a, b, c}) {
+        box->SetTabStop(true);
+    }
+    c->SetTabOrder(0);
+    EXPECT_EQ(a->TabOrder(), 1);
+    EXPECT_EQ(skipped->TabOrder(), 3);
+    form->Show();
+    Pump();
+    EXPECT_TRUE(c->Focused());
+    std::vector<TWinControl*> visited;
+    for (int i = 0; i < 3; ++i) {
+        SendKey(QApplication::focusWidget(), Qt::Key_Tab, "\t");
+        visited.push_back(dynamic_cast<TWinControl*>(TControl::FromWidget(QApplication::focusWidget())));
+    }
+    EXPECT_EQ(visited, (std::vector<TWinControl*>{a, b, c}));
+}
+
 TEST_F(ControlFixture, KeysGoToTheFormFirstWithKeyPreviewAndAZeroKeyStops)
 {
     auto* edit = Add<Box>(form);

@@ -79,6 +79,11 @@ TEST_F(FormFixture, DescriptionRunsLoadedOnEachThenTheCreationHandler)
     form->Show();
     Pump();
     EXPECT_TRUE(form->button->Focused());
+
+    // A second form of the same description beside the first gets a name of its own.
+    auto* second = new DescribedForm(&app, log);
+    EXPECT_EQ(second->Name(), "DescribedForm_1");
+    EXPECT_EQ(form->Name(), "DescribedForm");
 }
 
 TEST_F(FormFixture, FirstFormCreatedThroughTheApplicationIsTheMainForm)

@@ -283,3 +283,29 @@ TEST_F(TextControlsTest, MemoReportsTheUsersMouseKeysAndFocus)
                                           "up",    "keydown", "keypress", "change", "keyup",    "exit"};
     EXPECT_EQ(log, expected);
 }
+
+TEST_F(TextControlsTest, AnErrorInTheUsersChangeHandlerIsShownOnceAndTheBoxGoesOn)
+{
+    auto* combo = Add<TComboBox>(form, 10, 10, 150, 22);
+    combo->SetStyle(csDropDownList);
+    for (const char* entry : {"all", "SQL", "Printing"}) {
+        combo->Items().Add(entry);
+    }
+    combo->SetItemIndex(0);
+    int calls = 0;
+    combo->OnChange = [&](TObject*) {
+        ++calls;
+        if (combo->Text() == "SQL") {
+            throw EConvertError("The query could not be opened");
+        }
+    };
+    combo->SetFocus();
+    Pump();
+    SendKey(combo->Widget(), Qt::Key_Down);
+    SendKey(combo->Widget(), Qt::Key_Down);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(combo->Text(), "Printing");
+    ASSERT_EQ(script.Boxes().size(), 1u);
+    EXPECT_EQ(script.Boxes()[0].Request.Text, "The query could not be opened");
+    EXPECT_EQ(script.Boxes()[0].Request.Icon, miError);
+}

@@ -118,5 +118,9 @@ TAboutForm::~TAboutForm() = default;
 void TAboutForm::BitBtn1Click(TObject*)
 {
     Hide();
-    Close();
+    // Closing a modal form answers Cancel; the button has already set the OK result, which is
+    // what ends the modal loop, so only a window shown without one is closed here.
+    if (!Modal()) {
+        Close();
+    }
 }

@@ -1,0 +1,506 @@
+#include "forms/Main.h"
+
+#include "components/Ini.h"
+#include "data/DBGrid.h"
+#include "data/DBMemo.h"
+#include "data/DBNavigator.h"
+#include "data/DataSource.h"
+#include "data/IntegerField.h"
+#include "data/MemoField.h"
+#include "data/Query.h"
+#include "data/StringField.h"
+#include "data/Table.h"
+#include "forms/About.h"
+#include "forms/MainGlyphs.h"
+#include "toolkit/Application.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/FindDialog.h"
+#include "toolkit/FontDialog.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Panel.h"
+#include "toolkit/SpeedButton.h"
+#include "toolkit/Strings.h"
+#include "toolkit/TabbedNotebook.h"
+
+#include <memory>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const String kTopicsPage = QStringLiteral("&Topics");
+const String kQuestionAnswersPage = QStringLiteral("&Question / Answers");
+
+// The font of the data controls.
+void SetDataFont(TFont& font)
+{
+    font.SetName(QStringLiteral("MS Sans Serif"));
+    font.SetHeight(-11);
+}
+
+} // namespace
+
+const std::vector<String>& TMainForm::Categories()
+{
+    static const std::vector<String> categories{
+        QStringLiteral("all"),        QStringLiteral("Assembler"),   QStringLiteral("BDE"),
+        QStringLiteral("Database"),   QStringLiteral("DDE / OLE"),   QStringLiteral("Debugger"),
+        QStringLiteral("DLL"),        QStringLiteral("Exceptions"),  QStringLiteral("File"),
+        QStringLiteral("General"),    QStringLiteral("Graphic"),     QStringLiteral("IDE"),
+        QStringLiteral("Multimedia"), QStringLiteral("Network"),     QStringLiteral("Pascal"),
+        QStringLiteral("Print"),      QStringLiteral("ReportSmith"), QStringLiteral("Resource"),
+        QStringLiteral("Setup"),      QStringLiteral("SQL"),         QStringLiteral("VCL"),
+        QStringLiteral("WinAPI"),
+    };
+    return categories;
+}
+
+TMainForm::TMainForm(TComponent* owner) : TForm(owner)
+{
+    CreateFromDescription([this] { Describe(); });
+}
+
+TMainForm::~TMainForm()
+{
+    if (Application && Application->OnHint) {
+        Application->OnHint = nullptr;
+    }
+    if (MainForm == this) {
+        MainForm = nullptr;
+    }
+}
+
+void TMainForm::Describe()
+{
+    SetName(QStringLiteral("MainForm"));
+    SetCaption(QStringLiteral("Vellumar - ORVANE Knowledge Base"));
+    SetBounds(80, 60, 660, 480);
+    SetKeyPreview(true);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnActivate = [this](TObject* sender) { FormActivate(sender); };
+    // Every key, before the focused control sees it; the key itself goes on unchanged.
+    OnKeyDown = [this](TObject* sender, Word&, TShiftState) { CommandStateOccasion(sender); };
+    OnKeyPress = [this](TObject* sender, QChar&) { CommandStateOccasion(sender); };
+    OnKeyUp = [this](TObject* sender, Word&, TShiftState) { CommandStateOccasion(sender); };
+
+    DescribeData();
+    DescribeToolbar();
+    DescribeStatusBar();
+    DescribePages();
+    DescribeMenus();
+    // The table opens with the window, as its description marks it active; a qa.db that cannot
+    // be opened stops the window's creation with the engine's error.
+    Table1->SetActive(true);
+}
+
+void TMainForm::DescribeData()
+{
+    Table1 = new TTable(this);
+    Table1->SetName(QStringLiteral("Table1"));
+    Table1->SetDatabaseName(QStringLiteral("Vellumar"));
+    Table1->SetTableName(QStringLiteral("qa.db"));
+    Table1->SetIndexFieldNames(QStringLiteral("Number"));
+    Table1->SetReadOnly(true);
+    Table1->SetAutoCalcFields(false);
+    Table1->AfterOpen = [this](TDataSet* dataSet) { TableAfterOpen(dataSet); };
+
+    // The persistent fields in the order of the grid's columns.
+    auto declare = [this](TField* field, const char* name, const char* fieldName, int size,
+                          int displayWidth) {
+        field->SetName(QString::fromLatin1(name));
+        field->SetFieldName(QString::fromLatin1(fieldName));
+        if (size > 0) {
+            field->SetSize(size);
+        }
+        if (displayWidth > 0) {
+            field->SetDisplayWidth(displayWidth);
+        }
+        field->SetDataSet(Table1);
+    };
+    Table1Number = new TIntegerField(this);
+    declare(Table1Number, "Table1Number", "Number", 0, 10);
+    Table1Topic = new TStringField(this);
+    declare(Table1Topic, "Table1Topic", "Topic", 80, 80);
+    Table1Keywords = new TStringField(this);
+    declare(Table1Keywords, "Table1Keywords", "Keywords", 125, 125);
+    Table1Category = new TStringField(this);
+    declare(Table1Category, "Table1Category", "Category", 15, 15);
+    Table1Ver = new TStringField(this);
+    declare(Table1Ver, "Table1Ver", "Ver", 5, 0);
+    Table1Q = new TMemoField(this);
+    declare(Table1Q, "Table1Q", "Q", 240, 10);
+    Table1A = new TMemoField(this);
+    declare(Table1A, "Table1A", "A", 240, 10);
+
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetName(QStringLiteral("DataSource1"));
+    DataSource1->SetDataSet(Table1);
+
+    CategoryQuery = new TQuery(this);
+    CategoryQuery->SetName(QStringLiteral("CategoryQuery"));
+    CategoryQuery->SetDatabaseName(QStringLiteral("Vellumar"));
+    CategoryQuery->SetAutoCalcFields(false);
+    CategoryQuery->AfterOpen = [this](TDataSet* dataSet) { TableAfterOpen(dataSet); };
+
+    QueryDataSource = new TDataSource(this);
+    QueryDataSource->SetName(QStringLiteral("QueryDataSource"));
+    QueryDataSource->SetDataSet(CategoryQuery);
+
+    FontDialog1 = new TFontDialog(this);
+    FontDialog1->SetName(QStringLiteral("FontDialog1"));
+    FontDialog1->Font().SetName(QStringLiteral("System"));
+    FontDialog1->Font().SetHeight(-13);
+
+    FindDialog1 = new TFindDialog(this);
+    FindDialog1->SetName(QStringLiteral("FindDialog1"));
+    FindDialog1->SetOptions({frFindNext});
+
+    Ini1 = new TIni(this);
+    Ini1->SetName(QStringLiteral("Ini1"));
+}
+
+void TMainForm::DescribeToolbar()
+{
+    Panel1 = new TPanel(this);
+    Panel1->SetName(QStringLiteral("Panel1"));
+    Panel1->SetParent(this);
+    Panel1->SetAlign(alTop);
+    Panel1->SetHeight(41);
+    Panel1->SetShowHint(true);
+
+    struct ButtonDescription
+    {
+        TSpeedButton** button;
+        const char* name;
+        int left;
+        const char* hint;
+        String (*glyph)();
+        bool enabled;
+        void (TMainForm::*handler)(TObject*);
+    };
+    const ButtonDescription buttons[] = {
+        {&ExitButton, "ExitButton", 16, "Exit", mainglyphs::Exit, true, &TMainForm::ExitCommand},
+        {&AboutButton, "AboutButton", 40, "About...", mainglyphs::About, true, &TMainForm::AboutCommand},
+        {&CopyButton, "CopyButton", 80, "Copy", mainglyphs::Copy, false, nullptr},
+        {&TableSearchSpeedButton, "TableSearchSpeedButton", 120, "Topic Search", mainglyphs::TopicSearch,
+         true, nullptr},
+        {&QASearchSpeedButton, "QASearchSpeedButton", 144, "Search in Answers", mainglyphs::AnswerSearch,
+         false, nullptr},
+        {&SelectFontSpeedButton, "SelectFontSpeedButton", 184, "Select Font", mainglyphs::Font, true,
+         nullptr},
+        {&OptionsSpeedButton, "OptionsSpeedButton", 208, "Options", mainglyphs::Options, true, nullptr},
+    };
+    for (const ButtonDescription& d : buttons) {
+        auto* button = new TSpeedButton(this);
+        button->SetName(QString::fromLatin1(d.name));
+        button->SetParent(Panel1);
+        button->SetBounds(d.left, 8, 25, 25);
+        button->SetHint(QString::fromLatin1(d.hint));
+        button->LoadGlyph(d.glyph());
+        button->SetEnabled(d.enabled);
+        if (d.handler) {
+            const auto handler = d.handler;
+            button->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+        }
+        *d.button = button;
+    }
+
+    DBNavigator = new TDBNavigator(this);
+    DBNavigator->SetName(QStringLiteral("DBNavigator"));
+    DBNavigator->SetParent(Panel1);
+    DBNavigator->SetBoundsRect(Bounds(257, 8, 105, 25));
+    DBNavigator->SetCtl3D(false);
+    DBNavigator->SetVisibleButtons(
+        {TDBNavigateBtn::nbFirst, TDBNavigateBtn::nbPrior, TDBNavigateBtn::nbNext, TDBNavigateBtn::nbLast});
+    TStringList hints;
+    for (const char* hint : {"First Record", "Prior Record", "Next Record", "Last Record"}) {
+        hints.Add(QString::fromLatin1(hint));
+    }
+    DBNavigator->SetHints(hints);
+    DBNavigator->SetDataSource(DataSource1);
+
+    CategoryComboBox = new TComboBox(this);
+    CategoryComboBox->SetName(QStringLiteral("CategoryComboBox"));
+    CategoryComboBox->SetParent(Panel1);
+    CategoryComboBox->SetBoundsRect(Bounds(380, 9, 120, 22));
+    CategoryComboBox->SetHint(QStringLiteral("Category"));
+    CategoryComboBox->SetStyle(csOwnerDrawFixed);
+    CategoryComboBox->SetItemHeight(16);
+    CategoryComboBox->Font().SetName(QStringLiteral("MS Sans Serif"));
+    CategoryComboBox->Font().SetHeight(-11);
+    CategoryComboBox->Font().SetStyle({fsBold});
+    CategoryComboBox->Font().SetColor(clBlack);
+    CategoryComboBox->SetSorted(true);
+    for (const String& category : Categories()) {
+        CategoryComboBox->Items().Add(category);
+    }
+    CategoryComboBox->OnChange = [this](TObject* sender) { CategoryComboBoxChange(sender); };
+}
+
+void TMainForm::DescribePages()
+{
+    TabbedNotebook1 = new TTabbedNotebook(this);
+    TabbedNotebook1->SetName(QStringLiteral("TabbedNotebook1"));
+    TabbedNotebook1->SetParent(this);
+    TabbedNotebook1->SetAlign(alClient);
+    SetDataFont(TabbedNotebook1->TabFont());
+    TabbedNotebook1->Pages().Add(kTopicsPage);
+    TabbedNotebook1->Pages().Add(kQuestionAnswersPage);
+    // The change notification comes before the switch, so it still sees the page being left.
+    TabbedNotebook1->OnChange = [this](TObject* sender, int, bool&) { CommandStateOccasion(sender); };
+    TabbedNotebook1->OnClick = [this](TObject* sender) { CommandStateOccasion(sender); };
+    TabbedNotebook1->OnEnter = [this](TObject* sender) { CommandStateOccasion(sender); };
+    TabbedNotebook1->OnExit = [this](TObject* sender) { CommandStateOccasion(sender); };
+
+    TTabPage* topics = TabbedNotebook1->Page(0);
+    DBGrid1 = new TPanel(this);
+    DBGrid1->SetName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetParent(topics);
+    DBGrid1->SetAlign(alClient);
+    DBGrid1->SetBevelInner(bvLowered);
+    DBGrid1->SetBevelOuter(bvNone);
+    DBGrid1->SetBorderWidth(1);
+    DBGrid1->SetBorderStyle(bsSingle);
+    DBGrid1->SetCaption(QStringLiteral("QA.DB"));
+
+    Panel5 = new TPanel(this);
+    Panel5->SetName(QStringLiteral("Panel5"));
+    Panel5->SetParent(DBGrid1);
+    Panel5->SetAlign(alTop);
+    Panel5->SetHeight(25);
+    Panel5->SetBorderStyle(bsSingle);
+    Panel5->SetCaption(QStringLiteral("QA.DB"));
+
+    DBGrid2 = new TDBGrid(this);
+    DBGrid2->SetName(QStringLiteral("DBGrid2"));
+    DBGrid2->SetParent(DBGrid1);
+    DBGrid2->SetAlign(alClient);
+    DBGrid2->SetReadOnly(true);
+    DBGrid2->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                         dgConfirmDelete, dgCancelOnExit});
+    SetDataFont(DBGrid2->Font());
+    DBGrid2->TitleFont().SetName(QStringLiteral("MS Sans Serif"));
+    DBGrid2->TitleFont().SetHeight(-13);
+    DBGrid2->TitleFont().SetStyle({fsBold});
+    DBGrid2->SetDataSource(DataSource1);
+
+    TTabPage* texts = TabbedNotebook1->Page(1);
+    auto describeMemoPanel = [this](TPanel*& panel, const char* name, TWinControl* parent, TAlign align) {
+        panel = new TPanel(this);
+        panel->SetName(QString::fromLatin1(name));
+        panel->SetParent(parent);
+        panel->SetAlign(align);
+        panel->SetBevelOuter(bvNone);
+        panel->SetBorderWidth(5);
+    };
+    describeMemoPanel(Panel3, "Panel3", texts, alTop);
+    Panel3->SetHeight(113);
+    describeMemoPanel(Panel4, "Panel4", texts, alClient);
+
+    auto describeMemo = [this](TDBMemo*& memo, const char* name, TPanel* parent, const char* fieldName) {
+        memo = new TDBMemo(this);
+        memo->SetName(QString::fromLatin1(name));
+        memo->SetParent(parent);
+        memo->SetAlign(alClient);
+        memo->SetScrollBars(ssVertical);
+        SetDataFont(memo->Font());
+        memo->SetDataField(QString::fromLatin1(fieldName));
+        memo->SetDataSource(DataSource1);
+        // Focus, selection and text changes can all change whether Copy is possible.
+        auto occasion = [this](TObject* sender) { CommandStateOccasion(sender); };
+        memo->OnChange = occasion;
+        memo->OnClick = occasion;
+        memo->OnDblClick = occasion;
+        memo->OnEnter = occasion;
+        memo->OnExit = occasion;
+        memo->OnKeyDown = [this](TObject* sender, Word&, TShiftState) { CommandStateOccasion(sender); };
+        memo->OnKeyPress = [this](TObject* sender, QChar&) { CommandStateOccasion(sender); };
+        memo->OnKeyUp = [this](TObject* sender, Word&, TShiftState) { CommandStateOccasion(sender); };
+        memo->OnMouseDown = [this](TObject* sender, TMouseButton, TShiftState, int, int) {
+            CommandStateOccasion(sender);
+        };
+        memo->OnMouseUp = [this](TObject* sender, TMouseButton, TShiftState, int, int) {
+            CommandStateOccasion(sender);
+        };
+    };
+    describeMemo(QuestionMemo, "QuestionMemo", Panel3, "Q");
+    describeMemo(AnswerMemo, "AnswerMemo", Panel4, "A");
+}
+
+void TMainForm::DescribeStatusBar()
+{
+    Panel2 = new TPanel(this);
+    Panel2->SetName(QStringLiteral("Panel2"));
+    Panel2->SetParent(this);
+    Panel2->SetAlign(alBottom);
+    Panel2->SetHeight(24);
+    Panel2->SetBevelInner(bvRaised);
+
+    PanelClock1 = new TPanel(this);
+    PanelClock1->SetName(QStringLiteral("PanelClock1"));
+    PanelClock1->SetParent(Panel2);
+    PanelClock1->SetBounds(0, 0, 219, 22);
+    PanelClock1->SetAlign(alLeft);
+    PanelClock1->SetBevelOuter(bvNone);
+
+    RecordNumberPanel = new TPanel(this);
+    RecordNumberPanel->SetName(QStringLiteral("RecordNumberPanel"));
+    RecordNumberPanel->SetParent(Panel2);
+    RecordNumberPanel->SetBounds(220, 0, 102, 22);
+    RecordNumberPanel->SetAlign(alLeft);
+    RecordNumberPanel->SetBevelOuter(bvLowered);
+
+    StatusPanel = new TPanel(this);
+    StatusPanel->SetName(QStringLiteral("StatusPanel"));
+    StatusPanel->SetParent(Panel2);
+    StatusPanel->SetAlign(alClient);
+    StatusPanel->SetAlignment(taLeftJustify);
+    StatusPanel->SetBevelOuter(bvLowered);
+}
+
+void TMainForm::DescribeMenus()
+{
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->SetName(QStringLiteral("MainMenu1"));
+
+    auto item = [this](TMenuItem*& target, TMenuItem* parent, const char* name, const char* caption,
+                       const char* hint) {
+        target = new TMenuItem(this);
+        target->SetName(QString::fromLatin1(name));
+        target->SetCaption(QString::fromUtf8(caption));
+        target->SetHint(QString::fromUtf8(hint));
+        parent->Add(target);
+        return target;
+    };
+    auto command = [this](TMenuItem* menuItem, void (TMainForm::*handler)(TObject*)) {
+        menuItem->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+    };
+    TMenuItem* bar = MainMenu1->Items();
+
+    item(File1, bar, "File1", "&File", "File: Exit");
+    command(item(Exit1, File1, "Exit1", "&Exit", "Exit"), &TMainForm::ExitCommand);
+
+    item(Edit1, bar, "Edit1", "&Edit", "Edit: Copy");
+    item(Copy1, Edit1, "Copy1", "&Copy", "Copy selected text to clipboard");
+    Copy1->SetShortCut(ShortCut(VK_INSERT, {ssCtrl}));
+    Copy1->SetEnabled(false);
+
+    item(Record1, bar, "Record1", "&Record", "Record: Next, Prior, First, Last");
+    command(item(Next1, Record1, "Next1", "&Next Record", "Next record"), &TMainForm::NextRecord);
+    command(item(Prior1, Record1, "Prior1", "&Prior Record", "Prior record"), &TMainForm::PriorRecord);
+    item(N1, Record1, "N1", "-", "");
+    command(item(First1, Record1, "First1", "&First Record", "First record"), &TMainForm::FirstRecord);
+    command(item(Last1, Record1, "Last1", "&Last Record", "Last record"), &TMainForm::LastRecord);
+
+    item(Search1, bar, "Search1", "&Search", "Search: Topic search, Answer field search");
+    item(TopicSearch1, Search1, "TopicSearch1", "&Topic Search", "Search in fields of the grid");
+    item(AnswerFieldSearch1, Search1, "AnswerFieldSearch1", "&Answer Field Search",
+         "Search in answer field memo");
+    AnswerFieldSearch1->SetEnabled(false);
+
+    item(Options1, bar, "Options1", "&Options", "Options: Font, Save options, Table Information");
+    item(Font1, Options1, "Font1", "&Font...", "Select font for grid and memos");
+    item(SaveOptions1, Options1, "SaveOptions1", "&Save Options...", "General options");
+    item(N2, Options1, "N2", "-", "");
+    item(Tableinformation1, Options1, "Tableinformation1", "&Table information...",
+         "Shows Information about QA.DB");
+
+    item(Help1, bar, "Help1", "&Help", "Help: About");
+    command(item(About1, Help1, "About1", "&About...", "About Orvane Knowledgebase"),
+            &TMainForm::AboutCommand);
+
+    SetMenu(MainMenu1);
+}
+
+void TMainForm::FormCreate(TObject*)
+{
+    ViewIsTable = true;
+    Application->OnHint = [this](TObject* sender) { AppHint(sender); };
+    Table1->Open();
+    CategoryComboBox->SetItemIndex(0);
+    UpdateCommands();
+}
+
+void TMainForm::FormActivate(TObject*)
+{
+    UpdateCommands();
+}
+
+void TMainForm::AppHint(TObject*)
+{
+    StatusPanel->SetCaption(Application->Hint());
+}
+
+TDataSet* TMainForm::CurrentDataSet() const
+{
+    if (ViewIsTable) {
+        return Table1;
+    }
+    return CategoryQuery;
+}
+
+void TMainForm::UpdateCommands()
+{
+    const String page = TabbedNotebook1->ActivePage();
+    if (page == kTopicsPage) {
+        CategoryComboBox->SetEnabled(true);
+        QASearchSpeedButton->SetEnabled(false);
+        AnswerFieldSearch1->SetEnabled(false);
+    }
+    if (page == kQuestionAnswersPage) {
+        CategoryComboBox->SetEnabled(false);
+        QASearchSpeedButton->SetEnabled(true);
+        AnswerFieldSearch1->SetEnabled(true);
+    }
+    const TDataSet* current = CurrentDataSet();
+    Next1->SetEnabled(!current->Eof());
+    Last1->SetEnabled(!current->Eof());
+    Prior1->SetEnabled(!current->Bof());
+    First1->SetEnabled(!current->Bof());
+    const bool canCopy = (QuestionMemo->Focused() && QuestionMemo->SelLength() > 0) ||
+                         (AnswerMemo->Focused() && AnswerMemo->SelLength() > 0);
+    CopyButton->SetEnabled(canCopy);
+    Copy1->SetEnabled(canCopy);
+}
+
+void TMainForm::ExitCommand(TObject*)
+{
+    Close();
+}
+
+void TMainForm::AboutCommand(TObject*)
+{
+    const auto about = std::make_unique<TAboutForm>(this);
+    about->ShowModal();
+}
+
+void TMainForm::NextRecord(TObject*)
+{
+    CurrentDataSet()->Next();
+}
+
+void TMainForm::PriorRecord(TObject*)
+{
+    CurrentDataSet()->Prior();
+}
+
+void TMainForm::FirstRecord(TObject*)
+{
+    CurrentDataSet()->First();
+}
+
+void TMainForm::LastRecord(TObject*)
+{
+    CurrentDataSet()->Last();
+}
+
+void TMainForm::TableAfterOpen(TDataSet* DataSet)
+{
+    // The texts have their own views on the second page; the grid shows only the short fields.
+    DataSet->FieldByName(QStringLiteral("Q"))->SetVisible(false);
+    DataSet->FieldByName(QStringLiteral("A"))->SetVisible(false);
+}
+
+void TMainForm::CategoryComboBoxChange(TObject*)
+{
+}

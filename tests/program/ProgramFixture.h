@@ -1,0 +1,82 @@
+#pragma once
+
+// Knowledge bases written with the engine's own table writer into temporary folders, and an
+// engine whose configuration lives in such a folder, for the program's window and start-up tests.
+#include "engine/Engine.h"
+#include "engine/KnowledgeBaseSchema.h"
+#include "engine/TableWriter.h"
+#include "toolkit/ToolkitTestSupport.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace programtest {
+
+struct Record
+{
+    std::int64_t Number;
+    std::string Topic;
+    std::string Category;
+    // Empty: a text made from the number.
+    std::string Question{};
+    std::string Answer{};
+};
+
+// Written out of order, so the table's index has to put them in Number order.
+inline std::vector<Record> SampleRecords()
+{
+    return {{30, "Printing a form", "Print"},
+            {10, "Opening a table", "Database"},
+            {20, "SQL joins", "SQL"},
+            {50, "Setup program", "Setup"},
+            {40, "Quoting names", "SQL"}};
+}
+
+inline void WriteKnowledgeBase(const std::filesystem::path& file, const std::vector<Record>& records)
+{
+    engine::TableWriter writer;
+    ASSERT_EQ(writer.Create(file.string(), engine::KnowledgeBaseSchema()), engine::kOk);
+    for (const Record& r : records) {
+        const std::string question = r.Question.empty() ? "Question " + std::to_string(r.Number) : r.Question;
+        const std::string answer =
+            r.Answer.empty() ? "The answer to question " + std::to_string(r.Number) + " is here." : r.Answer;
+        ASSERT_EQ(writer.Append({r.Number, r.Topic, "kw " + r.Topic, r.Category, "1.0", question, answer}),
+                  engine::kOk);
+    }
+    ASSERT_EQ(writer.Finish(), engine::kOk);
+}
+
+// A table file named qa.db whose columns lack "Ver".
+inline void WriteTableWithoutVer(const std::filesystem::path& file)
+{
+    engine::TableSchema schema = engine::KnowledgeBaseSchema();
+    std::erase_if(schema.Columns, [](const engine::ColumnSchema& c) { return c.Name == "Ver"; });
+    engine::TableWriter writer;
+    ASSERT_EQ(writer.Create(file.string(), schema), engine::kOk);
+    ASSERT_EQ(writer.Finish(), engine::kOk);
+}
+
+// The engine on a configuration file of the test's own, stopped again at the end.
+class EngineOnOwnConfig
+{
+public:
+    explicit EngineOnOwnConfig(const std::filesystem::path& configFile)
+    {
+        engine::StopEngine();
+        engine::StartEngine(configFile.string().c_str());
+    }
+    ~EngineOnOwnConfig() { engine::StopEngine(); }
+    EngineOnOwnConfig(const EngineOnOwnConfig&) = delete;
+    EngineOnOwnConfig& operator=(const EngineOnOwnConfig&) = delete;
+};
+
+} // namespace programtest

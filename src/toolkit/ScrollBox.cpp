@@ -15,6 +15,9 @@ class ScrollBoxClient : public QWidget
 public:
     explicit ScrollBoxClient(TScrollBox* box) : m_box(box) {}
 
+    // The box is going away: its widgets are torn down after its own part is gone.
+    void Detach() { m_box = nullptr; }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -22,9 +25,9 @@ protected:
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
                 child->installEventFilter(this);
             }
-            m_box->UpdateRange();
+            Changed();
         } else if (event->type() == QEvent::ChildRemoved) {
-            m_box->UpdateRange();
+            Changed();
         }
         return QWidget::event(event);
     }
@@ -36,7 +39,7 @@ protected:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-            m_box->UpdateRange();
+            Changed();
             break;
         default:
             break;
@@ -45,6 +48,13 @@ protected:
     }
 
 private:
+    void Changed()
+    {
+        if (m_box) {
+            m_box->UpdateRange();
+        }
+    }
+
     TScrollBox* m_box;
 };
 
@@ -84,14 +94,19 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new QScrollArea)
     m_client = new ScrollBoxClient(this);
     m_client->setAutoFillBackground(false);
     area->setWidget(m_client);
-    area->viewport()->installEventFilter(new ViewportWatcher(area, [this] { UpdateRange(); }));
+    m_viewportWatcher = new ViewportWatcher(area, [this] { UpdateRange(); });
+    area->viewport()->installEventFilter(m_viewportWatcher);
     ForwardEventsFrom(area->viewport());
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetColor(clBtnFace);
     SetBounds(0, 0, 185, 41);
 }
 
-TScrollBox::~TScrollBox() = default;
+TScrollBox::~TScrollBox()
+{
+    m_client->Detach();
+    delete m_viewportWatcher;
+}
 
 QScrollArea* TScrollBox::Area() const
 {

@@ -2,6 +2,7 @@
 
 #include "toolkit/WinControl.h"
 
+class QObject;
 class QScrollArea;
 class ScrollBoxClient;
 
@@ -37,7 +38,8 @@ private:
     QScrollArea* Area() const;
     void UpdateRange();
 
-    ScrollBoxClient* m_client{nullptr}; // owned by the scroll area
+    ScrollBoxClient* m_client{nullptr};  // owned by the scroll area
+    QObject* m_viewportWatcher{nullptr}; // owned by the scroll area
     bool m_horzVisible{true};
     bool m_vertVisible{true};
     TBorderStyle m_borderStyle{bsSingle};

@@ -86,6 +86,38 @@ TEST_F(FormFixture, DescriptionRunsLoadedOnEachThenTheCreationHandler)
     EXPECT_EQ(form->Name(), "DescribedForm");
 }
 
+namespace {
+// A description that fails half-way, as a form whose table cannot be opened does.
+class FailingForm : public TForm
+{
+public:
+    explicit FailingForm(TComponent* owner) : TForm(owner)
+    {
+        CreateFromDescription([this] {
+            auto* part = new TCustomControl(this);
+            part->SetParent(this);
+            throw Exception("Table does not exist");
+        });
+    }
+};
+} // namespace
+
+TEST_F(FormFixture, AFailingDescriptionRaisesOutOfTheCreationAndLeavesNothingBehind)
+{
+    try {
+        app.CreateForm<FailingForm>();
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Table does not exist");
+    }
+    EXPECT_EQ(app.ComponentCount(), 0);
+    EXPECT_EQ(app.MainForm(), nullptr);
+    // The next description starts clean.
+    std::vector<String> log;
+    auto* form = new DescribedForm(&app, log);
+    EXPECT_FALSE(form->ComponentState().Contains(csLoading));
+}
+
 TEST_F(FormFixture, FirstFormCreatedThroughTheApplicationIsTheMainForm)
 {
     TForm* splash = new TForm(&app);

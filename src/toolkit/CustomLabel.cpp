@@ -74,6 +74,7 @@ void TCustomLabel::SetFocusControl(TWinControl* control)
     if (control) {
         FreeNotification(control);
     }
+    UpdateAccelerator();
 }
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation)
@@ -81,6 +82,7 @@ void TCustomLabel::Notification(TComponent* component, TOperation operation)
     TGraphicControl::Notification(component, operation);
     if (operation == opRemove && component == m_focusControl) {
         m_focusControl = nullptr;
+        UpdateAccelerator();
     }
 }
 
@@ -195,7 +197,9 @@ void TCustomLabel::Loaded()
 
 void TCustomLabel::UpdateAccelerator()
 {
-    const QKeySequence key = m_showAccelChar ? QKeySequence::mnemonic(Caption()) : QKeySequence();
+    // Without a control to focus the letter stays free for the rest of the form.
+    const QKeySequence key =
+        m_showAccelChar && m_focusControl ? QKeySequence::mnemonic(Caption()) : QKeySequence();
     if (key.isEmpty()) {
         delete m_accel;
         m_accel = nullptr;

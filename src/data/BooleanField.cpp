@@ -5,17 +5,6 @@
 
 namespace {
 
-bool BooleanOf(const engine::FieldValue& value)
-{
-    if (const auto* n = std::get_if<std::int64_t>(&value)) {
-        return *n != 0;
-    }
-    if (const auto* d = std::get_if<double>(&value)) {
-        return *d != 0;
-    }
-    return false;
-}
-
 bool MatchesText(const String& typed, const String& text)
 {
     return !text.isEmpty() && (typed.compare(text, Qt::CaseInsensitive) == 0 ||
@@ -59,7 +48,7 @@ void TBooleanField::SetAsString(const String& value)
 
 String TBooleanField::ValueText(const engine::FieldValue& value, bool) const
 {
-    return BooleanOf(value) ? m_trueText : m_falseText;
+    return ValueAsDouble(value) != 0 ? m_trueText : m_falseText;
 }
 
 String TBooleanField::GetAsString() const
@@ -70,5 +59,5 @@ String TBooleanField::GetAsString() const
 
 bool TBooleanField::GetAsBoolean() const
 {
-    return BooleanOf(Value());
+    return ValueAsDouble(Value()) != 0;
 }

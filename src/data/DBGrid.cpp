@@ -18,6 +18,7 @@ constexpr int kCellMargin = 4;
 TDBGrid::TDBGrid(TComponent* owner)
     : TCustomGrid(owner)
     , m_dataLink(std::make_unique<TGridDataLink>(*this))
+    , m_rows(32, 16)
 {
     m_rows.SetFetcher([this](int first, int count, std::vector<RowCache::Row>& rows) { FetchRows(first, count, rows); });
     SetProvider(this);
@@ -37,17 +38,7 @@ TDataSource* TDBGrid::DataSource() const
 
 void TDBGrid::SetDataSource(TDataSource* dataSource)
 {
-    TDataSource* old = m_dataLink->DataSource();
-    if (dataSource == old) {
-        return;
-    }
-    if (old) {
-        RemoveFreeNotification(old);
-    }
-    m_dataLink->SetDataSource(dataSource);
-    if (dataSource) {
-        FreeNotification(dataSource);
-    }
+    m_dataLink->SetDataSource(dataSource, *this);
 }
 
 TDataSet* TDBGrid::DataSet() const
@@ -212,7 +203,13 @@ void TDBGrid::LinkActiveChanged()
 
 void TDBGrid::DataSetChanged()
 {
-    ReloadRows();
+    // First, Last, a key lookup or a bookmark only move; the rows read so far still hold.
+    TDataSet* set = m_dataLink->DataSet();
+    if (set && set->Generation() == m_rowsGeneration) {
+        FollowActiveRecord();
+    } else {
+        ReloadRows();
+    }
 }
 
 void TDBGrid::DataSetScrolled()
@@ -271,6 +268,8 @@ void TDBGrid::BuildColumns()
 
 void TDBGrid::ReloadRows()
 {
+    TDataSet* set = m_dataLink->DataSet();
+    m_rowsGeneration = set ? set->Generation() : 0;
     m_rows.Invalidate();
     RowsChanged();
     FollowActiveRecord();

@@ -37,8 +37,8 @@ using TDBGridOptions = TSet<TDBGridOption>;
 // navigation key moves the dataset.
 //
 // Rows are read straight from the dataset's cursor by sequence number, only those painted, in
-// chunks kept in a small cache; a data-set change (open, re-open, first, last, refresh) drops
-// the cache, a scroll keeps it.
+// chunks kept in a small cache. The cache goes when the records change (open, refresh, a new
+// layout); moves, however far, keep it.
 class TDBGrid : public TCustomGrid, private TGridProvider
 {
 public:
@@ -106,6 +106,8 @@ private:
     RowCache m_rows;
     std::vector<TField*> m_columnFields;
     std::vector<std::uint8_t> m_fetchBuffer;
+    // The dataset's generation the cached rows were read in.
+    std::uint64_t m_rowsGeneration { 0 };
     TDBGridOptions m_options { kDefaultOptions };
     bool m_readOnly { false };
     bool m_userResizing { false };

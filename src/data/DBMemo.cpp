@@ -33,17 +33,7 @@ TDataSource* TDBMemo::DataSource() const
 
 void TDBMemo::SetDataSource(TDataSource* dataSource)
 {
-    TDataSource* old = m_dataLink->DataSource();
-    if (dataSource == old) {
-        return;
-    }
-    if (old) {
-        RemoveFreeNotification(old);
-    }
-    m_dataLink->SetDataSource(dataSource);
-    if (dataSource) {
-        FreeNotification(dataSource);
-    }
+    m_dataLink->SetDataSource(dataSource, *this);
 }
 
 const String& TDBMemo::DataField() const

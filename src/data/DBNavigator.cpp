@@ -60,17 +60,7 @@ TDataSource* TDBNavigator::DataSource() const
 
 void TDBNavigator::SetDataSource(TDataSource* dataSource)
 {
-    TDataSource* old = m_dataLink->DataSource();
-    if (dataSource == old) {
-        return;
-    }
-    if (old) {
-        RemoveFreeNotification(old);
-    }
-    m_dataLink->SetDataSource(dataSource);
-    if (dataSource) {
-        FreeNotification(dataSource);
-    }
+    m_dataLink->SetDataSource(dataSource, *this);
     ActiveChanged();
 }
 

@@ -22,6 +22,21 @@ void TDataLink::SetDataSource(TDataSource* dataSource)
     }
 }
 
+void TDataLink::SetDataSource(TDataSource* dataSource, TComponent& control)
+{
+    TDataSource* old = m_dataSource;
+    if (dataSource == old) {
+        return;
+    }
+    if (old) {
+        control.RemoveFreeNotification(old);
+    }
+    SetDataSource(dataSource);
+    if (dataSource) {
+        control.FreeNotification(dataSource);
+    }
+}
+
 TDataSet* TDataLink::DataSet() const
 {
     return m_dataSource ? m_dataSource->DataSet() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataSet.h"
+#include "toolkit/Component.h"
 #include "toolkit/Object.h"
 
 class TDataSource;
@@ -17,6 +18,9 @@ public:
 
     TDataSource* DataSource() const { return m_dataSource; }
     void SetDataSource(TDataSource* dataSource);
+    // For a control's link: also moves the control's removal notice to the new source, so the
+    // control hears when its source is freed (and lets go of it in its Notification).
+    void SetDataSource(TDataSource* dataSource, TComponent& control);
     TDataSet* DataSet() const;
     // The source has an open dataset.
     bool Active() const { return m_active; }

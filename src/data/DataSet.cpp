@@ -486,6 +486,7 @@ void TDataSet::Post()
         }
     }
     InternalPost(m_state == dsInsert, values);
+    ++m_generation;
     m_modified = false;
     SetState(dsBrowse);
     ReadCount();
@@ -523,6 +524,7 @@ void TDataSet::Delete()
     CheckBrowseMode();
     Notify(BeforeDelete);
     InternalDelete();
+    ++m_generation;
     ReadCount();
     ActivateRecord(std::min(m_recNo, m_recordCount));
     m_bof = m_eof = m_recordCount == 0;

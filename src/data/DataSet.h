@@ -145,8 +145,8 @@ public:
     void SetFieldData(TField* field, const engine::FieldValue& value);
     // Tells the data sources; nothing while the controls are disabled (but state changes).
     void DataEvent(TDataEvent event, std::intptr_t info = 0);
-    // Number of re-opens and refreshes so far: a reader of the cursor that started before a
-    // change sees a different number afterwards.
+    // Counts the changes of the records themselves (open, close, refresh, post, delete), not
+    // moves: a reader of the cursor that started before a change sees another number after it.
     std::uint64_t Generation() const { return m_generation; }
     // Reads the record with sequence number `sequenceNumber` into `record` (RecordSize() bytes)
     // without moving the dataset. False past either end.

@@ -6,21 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-double DayNumberOf(const engine::FieldValue& value)
-{
-    if (const auto* d = std::get_if<double>(&value)) {
-        return *d;
-    }
-    if (const auto* n = std::get_if<std::int64_t>(&value)) {
-        return static_cast<double>(*n);
-    }
-    return 0;
-}
-
-} // namespace
-
 TDateTimeField::TDateTimeField(TComponent* owner)
     : TDateTimeField(owner, ftDateTime, 18)
 {
@@ -64,7 +49,7 @@ void TDateTimeField::SetAsString(const String& value)
 
 String TDateTimeField::ValueText(const engine::FieldValue& value, bool) const
 {
-    const double dayNumber = DayNumberOf(value);
+    const double dayNumber = ValueAsDouble(value);
     switch (DataType()) {
     case ftDate:
         return DateToStr(dayNumber);
@@ -83,5 +68,5 @@ String TDateTimeField::GetAsString() const
 
 double TDateTimeField::GetAsDateTime() const
 {
-    return DayNumberOf(Value());
+    return ValueAsDouble(Value());
 }

@@ -5,6 +5,7 @@
 #include "data/EDatabaseError.h"
 
 #include <algorithm>
+#include <cmath>
 
 String FieldTypeName(TFieldType type)
 {
@@ -250,6 +251,28 @@ String TField::FormatValue(const engine::FieldValue& value, bool displayText) co
 String TField::BlankText(bool) const
 {
     return String();
+}
+
+double TField::ValueAsDouble(const engine::FieldValue& value)
+{
+    if (const auto* d = std::get_if<double>(&value)) {
+        return *d;
+    }
+    if (const auto* n = std::get_if<std::int64_t>(&value)) {
+        return static_cast<double>(*n);
+    }
+    return 0;
+}
+
+std::int64_t TField::ValueAsInteger(const engine::FieldValue& value)
+{
+    if (const auto* n = std::get_if<std::int64_t>(&value)) {
+        return *n;
+    }
+    if (const auto* d = std::get_if<double>(&value)) {
+        return std::isfinite(*d) && std::fabs(*d) < 9.0e18 ? std::llround(*d) : 0;
+    }
+    return 0;
 }
 
 bool TField::GetValue(engine::FieldValue& value) const

@@ -5,6 +5,7 @@
 #include "toolkit/Component.h"
 #include "toolkit/Control.h"
 
+#include <cstdint>
 #include <functional>
 
 class TDataSet;
@@ -137,6 +138,11 @@ protected:
     virtual bool GetAsBoolean() const;
     virtual double GetAsFloat() const;
     virtual double GetAsDateTime() const;
+
+    // A number the engine delivered, whichever of its two number forms it came in; 0 for
+    // anything else.
+    static double ValueAsDouble(const engine::FieldValue& value);
+    static std::int64_t ValueAsInteger(const engine::FieldValue& value);
 
     // False for a blank field.
     bool GetValue(engine::FieldValue& value) const;

@@ -6,21 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double FloatOf(const engine::FieldValue& value)
-{
-    if (const auto* d = std::get_if<double>(&value)) {
-        return *d;
-    }
-    if (const auto* n = std::get_if<std::int64_t>(&value)) {
-        return static_cast<double>(*n);
-    }
-    return 0;
-}
-
-} // namespace
-
 TFloatField::TFloatField(TComponent* owner)
     : TFloatField(owner, ftFloat)
 {
@@ -81,7 +66,7 @@ void TFloatField::SetAsString(const String& value)
 
 String TFloatField::ValueText(const engine::FieldValue& value, bool displayText) const
 {
-    const double number = FloatOf(value);
+    const double number = ValueAsDouble(value);
     if (m_currency && displayText) {
         return String::number(number, 'f', 2);
     }
@@ -96,12 +81,12 @@ String TFloatField::GetAsString() const
 
 double TFloatField::GetAsFloat() const
 {
-    return FloatOf(Value());
+    return ValueAsDouble(Value());
 }
 
 int TFloatField::GetAsInteger() const
 {
-    const double number = FloatOf(Value());
+    const double number = ValueAsDouble(Value());
     if (!std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0) {
         RangeError(number, -2147483648.0, 2147483647.0);
     }

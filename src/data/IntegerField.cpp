@@ -6,21 +6,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-std::int64_t IntegerOf(const engine::FieldValue& value)
-{
-    if (const auto* n = std::get_if<std::int64_t>(&value)) {
-        return *n;
-    }
-    if (const auto* d = std::get_if<double>(&value)) {
-        return std::llround(*d);
-    }
-    return 0;
-}
-
-} // namespace
-
 TIntegerField::TIntegerField(TComponent* owner)
     : TIntegerField(owner, ftInteger, std::numeric_limits<std::int32_t>::min(),
                     std::numeric_limits<std::int32_t>::max(), 11)
@@ -81,7 +66,7 @@ void TIntegerField::SetChecked(std::int64_t value)
 
 String TIntegerField::ValueText(const engine::FieldValue& value, bool) const
 {
-    return String::number(IntegerOf(value));
+    return String::number(ValueAsInteger(value));
 }
 
 String TIntegerField::GetAsString() const
@@ -92,10 +77,10 @@ String TIntegerField::GetAsString() const
 
 int TIntegerField::GetAsInteger() const
 {
-    return static_cast<int>(IntegerOf(Value()));
+    return static_cast<int>(ValueAsInteger(Value()));
 }
 
 double TIntegerField::GetAsFloat() const
 {
-    return static_cast<double>(IntegerOf(Value()));
+    return static_cast<double>(ValueAsInteger(Value()));
 }

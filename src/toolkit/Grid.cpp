@@ -45,12 +45,30 @@ public:
 
     void Attach(TCustomGrid* grid) { m_grid = grid; }
 
-    void Reset(int rows, int columns)
+    // Grows or shrinks the rows and columns at their ends. A reset would do, but it makes the
+    // view rebuild its row sections and forget its column widths each time.
+    void SetShape(int rows, int columns)
     {
-        beginResetModel();
-        m_rows = std::max(0, rows);
-        m_columns = std::max(0, columns);
-        endResetModel();
+        rows = std::max(0, rows);
+        columns = std::max(0, columns);
+        if (columns < m_columns) {
+            beginRemoveColumns(QModelIndex(), columns, m_columns - 1);
+            m_columns = columns;
+            endRemoveColumns();
+        } else if (columns > m_columns) {
+            beginInsertColumns(QModelIndex(), m_columns, columns - 1);
+            m_columns = columns;
+            endInsertColumns();
+        }
+        if (rows < m_rows) {
+            beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+            m_rows = rows;
+            endRemoveRows();
+        } else if (rows > m_rows) {
+            beginInsertRows(QModelIndex(), m_rows, rows - 1);
+            m_rows = rows;
+            endInsertRows();
+        }
     }
 
     void ContentsChanged()
@@ -182,8 +200,10 @@ private:
     TCustomGrid* m_grid { nullptr };
 };
 
-// Column and row lines drawn per cell, so that either can be switched off alone.
-class LinesDelegate : public QStyledItemDelegate
+// Cells painted directly: background, clipped text and the grid lines the options ask for.
+// The style's item painting does far more per cell than a grid of plain text needs, and a
+// grid repaints a few hundred cells at every page.
+class CellDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -192,20 +212,29 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (!m_grid) {
-            return;
-        }
-        painter->save();
-        painter->setPen(QColor(192, 192, 192));
         const QRect r = option.rect;
-        if (m_grid->ColLines()) {
-            painter->drawLine(r.topRight(), r.bottomRight());
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        const int flags = (alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter)) |
+                          Qt::TextSingleLine;
+        painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        painter->drawText(r.adjusted(2, 0, -2, 0), flags, index.data(Qt::DisplayRole).toString());
+        if (m_grid) {
+            painter->setPen(QColor(192, 192, 192));
+            if (m_grid->ColLines()) {
+                painter->drawLine(r.topRight(), r.bottomRight());
+            }
+            if (m_grid->RowLines()) {
+                painter->drawLine(r.bottomLeft(), r.bottomRight());
+            }
         }
-        if (m_grid->RowLines()) {
-            painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            QPen dotted(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+            dotted.setStyle(Qt::DotLine);
+            painter->setPen(dotted);
+            painter->drawRect(r.adjusted(0, 0, -2, -2));
         }
-        painter->restore();
     }
 
 private:
@@ -220,7 +249,7 @@ public:
     GridView()
         : m_model(new GridModel(this))
         , m_indicator(new IndicatorHeader(this))
-        , m_delegate(new LinesDelegate(this))
+        , m_delegate(new CellDelegate(this))
     {
         setModel(m_model);
         setVerticalHeader(m_indicator);
@@ -334,7 +363,7 @@ private:
     TCustomGrid* m_grid { nullptr };
     GridModel* m_model;
     IndicatorHeader* m_indicator;
-    LinesDelegate* m_delegate;
+    CellDelegate* m_delegate;
 };
 
 TCustomGrid::TCustomGrid(TComponent* owner)
@@ -375,7 +404,8 @@ void TCustomGrid::SetColumns(const std::vector<TGridColumn>& columns)
 {
     m_columns = columns;
     ++m_programChange;
-    View()->Model().Reset(m_provider ? m_provider->GridRowCount() : 0, ColumnCount());
+    View()->Model().SetShape(m_provider ? m_provider->GridRowCount() : 0, ColumnCount());
+    View()->Model().ContentsChanged();
     for (int c = 0; c < ColumnCount(); ++c) {
         View()->horizontalHeader()->resizeSection(c, m_columns[static_cast<std::size_t>(c)].Width);
     }
@@ -415,7 +445,6 @@ void TCustomGrid::RowsChanged()
 {
     const int rows = m_provider ? m_provider->GridRowCount() : 0;
     if (rows != View()->Model().Rows() || View()->Model().columnCount() != ColumnCount()) {
-        // A reset forgets the column widths, so they are set again.
         SetColumns(m_columns);
     } else {
         View()->Model().ContentsChanged();

@@ -71,6 +71,7 @@ void TButton::UpdateShortcuts()
         }
     };
     make(m_enterKey, m_default, QKeySequence(Qt::Key_Return));
+    make(m_keypadEnterKey, m_default, QKeySequence(Qt::Key_Enter));
     make(m_escapeKey, m_cancel, QKeySequence(Qt::Key_Escape));
 }
 

@@ -40,6 +40,7 @@ private:
     bool m_default{false};
     bool m_cancel{false};
     TModalResult m_modalResult{mrNone};
-    QShortcut* m_enterKey{nullptr};  // owned by the widget
-    QShortcut* m_escapeKey{nullptr}; // owned by the widget
+    QShortcut* m_enterKey{nullptr};       // owned by the widget
+    QShortcut* m_keypadEnterKey{nullptr}; // owned by the widget
+    QShortcut* m_escapeKey{nullptr};      // owned by the widget
 };

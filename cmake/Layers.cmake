@@ -25,28 +25,21 @@ function(vellumar_layer name)
   endif()
 endfunction()
 
-# One test program per folder of tests/, registered with CTest test by test. Windows are
-# tested on Qt's offscreen platform, and every test runs with its own HOME and config folder
-# so that nothing touches the user's settings.
+# One test program per folder of tests/, registered with CTest test by test. Each program sets
+# up its own HOME, config folder and Qt's offscreen platform before main() (TestEnvironment.cpp),
+# so that nothing touches the user's settings; CTest's ENVIRONMENT property cannot carry a list
+# through gtest_discover_tests in this CMake version.
 function(vellumar_tests name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name}_tests ${srcs})
+  add_executable(${name}_tests ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE
-    VELLUMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELLUMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  set(env "QT_QPA_PLATFORM=offscreen" "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config"
-          "XDG_RUNTIME_DIR=${home}/run")
-  if(VELLUMAR_SANITIZE)
-    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0"
-                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-                    "ASAN_OPTIONS=detect_leaks=1")
-  endif()
-  file(MAKE_DIRECTORY ${home}/.config ${home}/run)
+    VELLUMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELLUMAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    VELLUMAR_TEST_HOME="${CMAKE_BINARY_DIR}/test-home/${name}")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,6 +1,11 @@
 #include "toolkit/GroupBox.h"
 
+#include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -30,7 +35,35 @@ void TGroupBox::AdjustClientRect(TRect& rect) const
 void TGroupBox::CaptionChanged()
 {
     TCustomControl::CaptionChanged();
+    const QKeySequence key = QKeySequence::mnemonic(Caption());
+    if (key.isEmpty()) {
+        delete m_accel;
+        m_accel = nullptr;
+    } else {
+        if (!m_accel) {
+            m_accel = new QShortcut(Widget());
+            m_accel->setContext(Qt::WindowShortcut);
+            QObject::connect(m_accel, &QShortcut::activated, Widget(),
+                             [this] { RunGuarded([this] { FocusFirstChild(); }); });
+        }
+        m_accel->setKey(key);
+    }
     Invalidate();
+}
+
+void TGroupBox::FocusFirstChild()
+{
+    TWinControl* first = nullptr;
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(Controls(i));
+        if (child && child->TabStop() && child->CanFocus() &&
+            (!first || child->TabOrder() < first->TabOrder())) {
+            first = child;
+        }
+    }
+    if (first && Showing()) {
+        first->SetFocus();
+    }
 }
 
 void TGroupBox::FontChanged()

@@ -2,8 +2,11 @@
 
 #include "toolkit/CustomControl.h"
 
-// A captioned, etched frame around related controls. The caption (with '&' underlining the
-// next letter) sits on the top edge; aligned children get the space inside the frame.
+class QShortcut;
+
+// A captioned, etched frame around related controls. The caption sits on the top edge; Alt
+// with its '&' letter focuses the first control inside in tab order. Aligned children get the
+// space inside the frame.
 class TGroupBox : public TCustomControl
 {
 public:
@@ -19,4 +22,7 @@ protected:
 
 private:
     int CaptionHeight() const;
+    void FocusFirstChild();
+
+    QShortcut* m_accel{nullptr}; // owned by the widget
 };

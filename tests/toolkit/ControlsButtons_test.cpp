@@ -7,6 +7,7 @@
 #include "toolkit/CheckBox.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/GroupBox.h"
 #include "toolkit/SpeedButton.h"
 
 #include <QCheckBox>
@@ -170,4 +171,19 @@ TEST_F(ButtonsTest, SpeedButtonGlyphLeavesItsBackgroundTransparent)
     button->SetEnabled(false);
     EXPECT_EQ(PixelOf(*button, 11, 11), QColor(128, 128, 128)) << "the disabled image";
     EXPECT_THROW(button->LoadGlyph("NO_SUCH_PICTURE"), EResNotFound);
+}
+
+TEST_F(ButtonsTest, GroupBoxAcceleratorFocusesItsFirstControl)
+{
+    auto* outside = Add<TEdit>(form, 300, 10, 80, 22);
+    auto* group = Add<TGroupBox>(form, 10, 10, 200, 100);
+    group->SetCaption("&Options");
+    auto* second = Add<TCheckBox>(group, 10, 60, 100, 17);
+    auto* first = Add<TCheckBox>(group, 10, 30, 100, 17);
+    first->SetTabOrder(0);
+    outside->SetFocus();
+    Pump();
+    SendKey(outside->Widget(), Qt::Key_O, QString(), Qt::AltModifier);
+    EXPECT_TRUE(first->Focused());
+    EXPECT_FALSE(second->Focused());
 }

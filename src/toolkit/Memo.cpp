@@ -66,14 +66,19 @@ public:
     void Clear() override { m_memo->SetTextFromProgram(String()); }
 
 protected:
+    // Reads go to the document's blocks (one per line) rather than splitting the whole text.
     String Get(int index) const override
     {
-        const QStringList lines = SplitLines(m_memo->Text());
-        CheckIndex(index, static_cast<int>(lines.size()));
-        return lines.at(index);
+        CheckIndex(index, GetCount());
+        return m_memo->Editor()->document()->findBlockByNumber(index).text();
     }
 
-    int GetCount() const override { return static_cast<int>(SplitLines(m_memo->Text()).size()); }
+    int GetCount() const override
+    {
+        const QTextDocument* document = m_memo->Editor()->document();
+        const int blocks = document->blockCount();
+        return document->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+    }
 
     void Put(int index, const String& s) override
     {

@@ -665,11 +665,11 @@ void TControl::SetCaption(const String& caption)
 void TControl::SetColor(TColor color)
 {
     CheckColor(color);
-    m_parentColor = false;
     if (color == m_color) {
         return;
     }
     m_color = color;
+    m_parentColor = false;
     ApplyColorToWidget();
     ColorChanged();
 }
@@ -760,6 +760,9 @@ bool TControl::ShowHint() const
 
 void TControl::SetShowHint(bool value)
 {
+    if (value == ShowHint()) {
+        return;
+    }
     m_parentShowHint = false;
     m_showHint = value;
 }

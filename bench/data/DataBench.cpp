@@ -1,6 +1,7 @@
 // Opening the knowledge base in a grid, jumping to its end and paging through it, each beside
 // the engine calls that do the same reading alone. The grid runs twice: painted into pixels
-// (/1), and asked only for the cells a paint shows (/0), which leaves out Qt's text rendering. The table comes from tools/kbgen:
+// (/1), and asked only for the cells a paint shows (/0), which leaves out Qt's text rendering. The table
+// comes from tools/kbgen:
 //   build/tools/vellumar-kbgen 1000000 6 /tmp/kb/qa.db
 //   VELLUMAR_BENCH_KB=/tmp/kb/qa.db data_bench
 #include "data/DBGrid.h"
@@ -41,7 +42,7 @@ std::filesystem::path KbFile()
 
 long PeakRssKb()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -101,7 +102,7 @@ struct GridWindow
         }
     }
 
-    TComponent owner { nullptr };
+    TComponent owner{nullptr};
     TForm* form;
     TTable* table;
     TDataSource* source;
@@ -144,9 +145,9 @@ struct EngineView
         }
     }
 
-    engine::DatabaseHandle database { 0 };
-    engine::CursorHandle cursor { 0 };
-    std::uint32_t count { 0 };
+    engine::DatabaseHandle database{0};
+    engine::CursorHandle cursor{0};
+    std::uint32_t count{0};
     std::vector<std::uint8_t> record;
 };
 

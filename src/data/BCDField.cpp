@@ -1,7 +1,6 @@
 #include "data/BCDField.h"
 
-TBCDField::TBCDField(TComponent* owner)
-    : TFloatField(owner, ftBCD)
+TBCDField::TBCDField(TComponent* owner) : TFloatField(owner, ftBCD)
 {
     SetSize(4);
 }

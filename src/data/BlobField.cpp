@@ -1,12 +1,10 @@
 #include "data/BlobField.h"
 
-TBlobField::TBlobField(TComponent* owner)
-    : TBlobField(owner, ftBlob)
+TBlobField::TBlobField(TComponent* owner) : TBlobField(owner, ftBlob)
 {
 }
 
-TBlobField::TBlobField(TComponent* owner, TFieldType type)
-    : TField(owner, type)
+TBlobField::TBlobField(TComponent* owner, TFieldType type) : TField(owner, type)
 {
 }
 

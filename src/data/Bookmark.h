@@ -17,7 +17,7 @@ public:
 private:
     friend class TDataSet;
 
-    const void* m_dataSet { nullptr };
-    std::uint32_t m_sequenceNumber { 0 };
-    std::uint32_t m_physicalNumber { 0 };
+    const void* m_dataSet{nullptr};
+    std::uint32_t m_sequenceNumber{0};
+    std::uint32_t m_physicalNumber{0};
 };

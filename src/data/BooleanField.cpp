@@ -13,8 +13,7 @@ bool MatchesText(const String& typed, const String& text)
 
 } // namespace
 
-TBooleanField::TBooleanField(TComponent* owner)
-    : TField(owner, ftBoolean)
+TBooleanField::TBooleanField(TComponent* owner) : TField(owner, ftBoolean)
 {
 }
 
@@ -29,7 +28,7 @@ void TBooleanField::SetDisplayValues(const String& values)
 
 void TBooleanField::SetAsBoolean(bool value)
 {
-    SetValue(std::int64_t { value ? 1 : 0 });
+    SetValue(std::int64_t{value ? 1 : 0});
 }
 
 void TBooleanField::SetAsString(const String& value)

@@ -22,7 +22,7 @@ protected:
     bool GetAsBoolean() const override;
 
 private:
-    String m_displayValues { QStringLiteral("True;False") };
-    String m_trueText { QStringLiteral("True") };
-    String m_falseText { QStringLiteral("False") };
+    String m_displayValues{QStringLiteral("True;False")};
+    String m_trueText{QStringLiteral("True")};
+    String m_falseText{QStringLiteral("False")};
 };

@@ -1,12 +1,10 @@
 #include "data/BytesField.h"
 
-TBytesField::TBytesField(TComponent* owner)
-    : TBytesField(owner, ftBytes)
+TBytesField::TBytesField(TComponent* owner) : TBytesField(owner, ftBytes)
 {
 }
 
-TBytesField::TBytesField(TComponent* owner, TFieldType type)
-    : TField(owner, type, 16)
+TBytesField::TBytesField(TComponent* owner, TFieldType type) : TField(owner, type, 16)
 {
 }
 

@@ -1,7 +1,6 @@
 #include "data/CurrencyField.h"
 
-TCurrencyField::TCurrencyField(TComponent* owner)
-    : TFloatField(owner, ftCurrency)
+TCurrencyField::TCurrencyField(TComponent* owner) : TFloatField(owner, ftCurrency)
 {
     SetCurrency(true);
 }

@@ -15,8 +15,7 @@ bool LooksLikeDirectory(const String& name)
 
 } // namespace
 
-TDBDataSet::TDBDataSet(TComponent* owner)
-    : TDataSet(owner)
+TDBDataSet::TDBDataSet(TComponent* owner) : TDataSet(owner)
 {
 }
 
@@ -47,7 +46,8 @@ String TDBDataSet::DriverType() const
     if (m_database != 0) {
         EngineCheck(engine::GetDatabaseDriverType(m_database, driverType));
     } else {
-        const engine::Status status = engine::GetAliasDriverType(m_databaseName.toStdString().c_str(), driverType);
+        const engine::Status status =
+            engine::GetAliasDriverType(m_databaseName.toStdString().c_str(), driverType);
         if (status == engine::kAliasNotFound && LooksLikeDirectory(m_databaseName)) {
             driverType = engine::kStandardDriver;
         } else {

@@ -26,5 +26,5 @@ protected:
 
 private:
     String m_databaseName;
-    engine::DatabaseHandle m_database { 0 };
+    engine::DatabaseHandle m_database{0};
 };

@@ -16,11 +16,10 @@ constexpr int kCellMargin = 4;
 } // namespace
 
 TDBGrid::TDBGrid(TComponent* owner)
-    : TCustomGrid(owner)
-    , m_dataLink(std::make_unique<TGridDataLink>(*this))
-    , m_rows(32, 16)
+    : TCustomGrid(owner), m_dataLink(std::make_unique<TGridDataLink>(*this)), m_rows(32, 16)
 {
-    m_rows.SetFetcher([this](int first, int count, std::vector<RowCache::Row>& rows) { FetchRows(first, count, rows); });
+    m_rows.SetFetcher(
+        [this](int first, int count, std::vector<RowCache::Row>& rows) { FetchRows(first, count, rows); });
     SetProvider(this);
     SetOptions(kDefaultOptions);
 }
@@ -258,8 +257,8 @@ void TDBGrid::BuildColumns()
                 continue;
             }
             m_columnFields.push_back(field);
-            columns.push_back(TGridColumn {field->DisplayLabel(), DisplayWidthToPixels(field->DisplayWidth()),
-                                           field->Alignment()});
+            columns.push_back(TGridColumn{field->DisplayLabel(), DisplayWidthToPixels(field->DisplayWidth()),
+                                          field->Alignment()});
         }
     }
     m_rows.Invalidate();

@@ -49,9 +49,9 @@ public:
     void SetDataSource(TDataSource* dataSource);
     TDataSet* DataSet() const;
 
-    static constexpr TDBGridOptions kDefaultOptions { dgEditing,  dgTitles, dgIndicator,     dgColumnResize,
-                                                      dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
-                                                      dgCancelOnExit };
+    static constexpr TDBGridOptions kDefaultOptions{dgEditing,      dgTitles,        dgIndicator,
+                                                    dgColumnResize, dgColLines,      dgRowLines,
+                                                    dgTabs,         dgConfirmDelete, dgCancelOnExit};
     TDBGridOptions Options() const { return m_options; }
     void SetOptions(TDBGridOptions options);
     bool ReadOnly() const { return m_readOnly; }
@@ -107,8 +107,8 @@ private:
     std::vector<TField*> m_columnFields;
     std::vector<std::uint8_t> m_fetchBuffer;
     // The dataset's generation the cached rows were read in.
-    std::uint64_t m_rowsGeneration { 0 };
-    TDBGridOptions m_options { kDefaultOptions };
-    bool m_readOnly { false };
-    bool m_userResizing { false };
+    std::uint64_t m_rowsGeneration{0};
+    TDBGridOptions m_options{kDefaultOptions};
+    bool m_readOnly{false};
+    bool m_userResizing{false};
 };

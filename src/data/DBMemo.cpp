@@ -4,9 +4,7 @@
 #include "data/Field.h"
 #include "data/FieldDataLink.h"
 
-TDBMemo::TDBMemo(TComponent* owner)
-    : TCustomMemo(owner)
-    , m_dataLink(std::make_unique<TFieldDataLink>())
+TDBMemo::TDBMemo(TComponent* owner) : TCustomMemo(owner), m_dataLink(std::make_unique<TFieldDataLink>())
 {
     TCustomMemo::SetReadOnly(true);
     m_dataLink->OnDataChange = [this](TObject*) { DataChange(); };

@@ -47,8 +47,8 @@ private:
     void UpdateData();
 
     std::unique_ptr<TFieldDataLink> m_dataLink;
-    bool m_readOnly { false };
-    bool m_autoDisplay { true };
-    bool m_memoLoaded { false };
-    bool m_showingData { false };
+    bool m_readOnly{false};
+    bool m_autoDisplay{true};
+    bool m_memoLoaded{false};
+    bool m_showingData{false};
 };

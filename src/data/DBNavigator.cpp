@@ -17,16 +17,16 @@ constexpr int kMinButtonWidth = 20;
 constexpr int kMinButtonHeight = 18;
 
 const char* const kStandardHints[kDBNavigatorButtonCount] = {
-    datamessages::kFirstRecord,  datamessages::kPriorRecord,  datamessages::kNextRecord, datamessages::kLastRecord,
-    datamessages::kInsertRecord, datamessages::kDeleteRecord, datamessages::kEditRecord, datamessages::kPostEdit,
-    datamessages::kCancelEdit,   datamessages::kRefreshRecord,
+    datamessages::kFirstRecord,   datamessages::kPriorRecord,  datamessages::kNextRecord,
+    datamessages::kLastRecord,    datamessages::kInsertRecord, datamessages::kDeleteRecord,
+    datamessages::kEditRecord,    datamessages::kPostEdit,     datamessages::kCancelEdit,
+    datamessages::kRefreshRecord,
 };
 
 } // namespace
 
 TDBNavigator::TDBNavigator(TComponent* owner)
-    : TCustomPanel(owner)
-    , m_dataLink(std::make_unique<TNavigatorDataLink>(*this))
+    : TCustomPanel(owner), m_dataLink(std::make_unique<TNavigatorDataLink>(*this))
 {
     RegisterNavigatorGlyphs();
     SetControlStyle(ControlStyle().Exclude(csAcceptsControls).Exclude(csSetCaption).Include(csOpaque));
@@ -84,7 +84,8 @@ void TDBNavigator::AssignHints()
 {
     for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
         const String own = i < m_hints.Count() ? m_hints.Strings(i) : String();
-        m_buttons[static_cast<std::size_t>(i)]->SetHint(own.isEmpty() ? String::fromUtf8(kStandardHints[i]) : own);
+        m_buttons[static_cast<std::size_t>(i)]->SetHint(own.isEmpty() ? String::fromUtf8(kStandardHints[i])
+                                                                      : own);
     }
 }
 
@@ -110,8 +111,8 @@ void TDBNavigator::BtnClick(TDBNavigateBtn button)
             set->Insert();
             break;
         case TDBNavigateBtn::nbDelete:
-            if (!m_confirmDelete || MessageDlg(String::fromUtf8(datamessages::kDeleteRecordQuestion), mtConfirmation,
-                                               TMsgDlgButtons {mbOK, mbCancel}) != mrCancel) {
+            if (!m_confirmDelete || MessageDlg(String::fromUtf8(datamessages::kDeleteRecordQuestion),
+                                               mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}) != mrCancel) {
                 set->Delete();
             }
             break;

@@ -47,8 +47,8 @@ public:
     TDataSource* DataSource() const;
     void SetDataSource(TDataSource* dataSource);
 
-    static constexpr TDBButtonSet kAllButtons {
-        TDBNavigateBtn::nbFirst, TDBNavigateBtn::nbPrior,  TDBNavigateBtn::nbNext, TDBNavigateBtn::nbLast,
+    static constexpr TDBButtonSet kAllButtons{
+        TDBNavigateBtn::nbFirst,  TDBNavigateBtn::nbPrior,  TDBNavigateBtn::nbNext, TDBNavigateBtn::nbLast,
         TDBNavigateBtn::nbInsert, TDBNavigateBtn::nbDelete, TDBNavigateBtn::nbEdit, TDBNavigateBtn::nbPost,
         TDBNavigateBtn::nbCancel, TDBNavigateBtn::nbRefresh};
     TDBButtonSet VisibleButtons() const { return m_visibleButtons; }
@@ -87,9 +87,9 @@ private:
     void ActiveChanged();
 
     std::unique_ptr<TNavigatorDataLink> m_dataLink;
-    std::array<TSpeedButton*, kDBNavigatorButtonCount> m_buttons {};
-    TDBButtonSet m_visibleButtons { kAllButtons };
+    std::array<TSpeedButton*, kDBNavigatorButtonCount> m_buttons{};
+    TDBButtonSet m_visibleButtons{kAllButtons};
     TStringList m_hints;
-    bool m_confirmDelete { true };
-    bool m_fitting { false };
+    bool m_confirmDelete{true};
+    bool m_fitting{false};
 };

@@ -53,9 +53,9 @@ private:
     void SetActive(bool active);
     void SetEditing(bool editing);
 
-    TDataSource* m_dataSource { nullptr };
-    bool m_active { false };
-    bool m_editing { false };
-    bool m_readOnly { false };
-    bool m_updating { false };
+    TDataSource* m_dataSource{nullptr};
+    bool m_active{false};
+    bool m_editing{false};
+    bool m_readOnly{false};
+    bool m_updating{false};
 };

@@ -4,7 +4,8 @@
 // in German; `%1`, `%2` ... are filled in with String::arg.
 namespace datamessages {
 inline constexpr const char* kFieldNotFound = "Feld '%1' nicht gefunden";
-inline constexpr const char* kFieldTypeMismatch = "Typ für Feld '%1' stimmt nicht überein, erwartet: %2, tatsächlich: %3";
+inline constexpr const char* kFieldTypeMismatch =
+    "Typ für Feld '%1' stimmt nicht überein, erwartet: %2, tatsächlich: %3";
 inline constexpr const char* kFieldAccessError = "Auf Feld '%1' kann nicht als Typ %2 zugegriffen werden";
 inline constexpr const char* kFieldRequired = "Feld '%1' muss einen Wert haben";
 inline constexpr const char* kNotIndexField = "Feld '%1' ist nicht indiziert und kann nicht geändert werden";
@@ -14,11 +15,14 @@ inline constexpr const char* kFieldRangeError =
 inline constexpr const char* kInvalidIntegerValue = "'%1' ist kein gültiger Integerwert für Feld '%2'";
 inline constexpr const char* kInvalidFloatValue = "'%1' ist kein gültiger Gleitkommawert für Feld '%2'";
 inline constexpr const char* kInvalidBoolValue = "'%1' ist kein gültiger Boolescher Wert für Feld '%2'";
-inline constexpr const char* kInvalidDateTimeValue = "'%1' ist kein gültiger Datums- oder Zeitwert für Feld '%2'";
+inline constexpr const char* kInvalidDateTimeValue =
+    "'%1' ist kein gültiger Datums- oder Zeitwert für Feld '%2'";
 inline constexpr const char* kDuplicateFieldName = "Doppelter Feldname '%1'";
+inline constexpr const char* kHandleError = "Fehler beim Erzeugen des Cursor-Handles";
 inline constexpr const char* kDataSetOpen = "Operation bei geöffneter Datenmenge nicht möglich";
 inline constexpr const char* kDataSetClosed = "Operation bei geschlossener Datenmenge nicht möglich";
-inline constexpr const char* kDataSetReadOnly = "Eine schreibgeschützte Datenmenge kann nicht geändert werden";
+inline constexpr const char* kDataSetReadOnly =
+    "Eine schreibgeschützte Datenmenge kann nicht geändert werden";
 inline constexpr const char* kDataSetEmpty = "Operation bei leerer Datenmenge nicht möglich";
 inline constexpr const char* kNotEditing = "Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus";
 inline constexpr const char* kNotBrowsing = "Datenmenge ist nicht im Anzeigemodus";

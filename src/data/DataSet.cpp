@@ -23,8 +23,7 @@ namespace {
 
 } // namespace
 
-TDataSet::TDataSet(TComponent* owner)
-    : TComponent(owner)
+TDataSet::TDataSet(TComponent* owner) : TComponent(owner)
 {
 }
 
@@ -72,9 +71,9 @@ void TDataSet::DoOpen()
         }
         BindFields();
         ReadCount();
-        m_editBuffer.assign(m_fields.size(), std::monostate {});
+        m_editBuffer.assign(m_fields.size(), std::monostate{});
         m_edited.assign(m_fields.size(), false);
-        m_calcBuffer.assign(m_fields.size(), std::monostate {});
+        m_calcBuffer.assign(m_fields.size(), std::monostate{});
         ActivateRecord(m_recordCount > 0 ? 1 : 0);
         m_bof = true;
         m_eof = m_recordCount == 0;
@@ -283,7 +282,7 @@ void TDataSet::ReadCount()
 void TDataSet::ActivateRecord(std::uint32_t sequenceNumber)
 {
     if (sequenceNumber == 0) {
-        std::fill(m_record.begin(), m_record.end(), std::uint8_t { 0 });
+        std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
         m_recNo = 0;
     } else {
         EngineCheck(engine::SetToSequenceNumber(m_cursor, sequenceNumber));
@@ -433,7 +432,7 @@ void TDataSet::Edit()
     }
     CheckBrowseMode();
     Notify(BeforeEdit);
-    std::fill(m_editBuffer.begin(), m_editBuffer.end(), std::monostate {});
+    std::fill(m_editBuffer.begin(), m_editBuffer.end(), std::monostate{});
     std::fill(m_edited.begin(), m_edited.end(), false);
     m_editRecNo = m_recNo;
     m_modified = false;
@@ -450,7 +449,7 @@ void TDataSet::Insert()
     }
     CheckBrowseMode();
     Notify(BeforeInsert);
-    std::fill(m_editBuffer.begin(), m_editBuffer.end(), std::monostate {});
+    std::fill(m_editBuffer.begin(), m_editBuffer.end(), std::monostate{});
     std::fill(m_edited.begin(), m_edited.end(), true);
     m_editRecNo = m_recNo;
     m_modified = false;
@@ -562,6 +561,19 @@ void TDataSet::UpdateRecord()
     }
 }
 
+engine::CursorHandle TDataSet::OpenCursor()
+{
+    DatabaseError(datamessages::kHandleError);
+}
+
+void TDataSet::CloseCursor(engine::CursorHandle& cursor)
+{
+    if (cursor != 0) {
+        engine::CloseCursor(cursor);
+    }
+    cursor = 0;
+}
+
 void TDataSet::InternalPost(bool, const std::vector<engine::FieldValue>&)
 {
     RaiseEngineStatus(engine::kReadOnly);
@@ -590,7 +602,7 @@ void TDataSet::EnableControls()
 
 bool TDataSet::GetFieldData(const TField* field, engine::FieldValue& value) const
 {
-    value = std::monostate {};
+    value = std::monostate{};
     if (!Active()) {
         return false;
     }
@@ -603,7 +615,8 @@ bool TDataSet::GetFieldData(const TField* field, engine::FieldValue& value) cons
         value = m_calcBuffer[slot];
     } else if (m_state == dsSetKey) {
         const std::vector<TField*>* keys = KeyFields();
-        const auto it = keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator {};
+        const auto it =
+            keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator{};
         if (!keys || it == keys->end()) {
             return false;
         }
@@ -620,7 +633,7 @@ bool TDataSet::GetFieldData(const TField* field, engine::FieldValue& value) cons
         EngineCheck(engine::GetField(m_cursor, static_cast<std::uint16_t>(field->FieldNo()), m_record.data(),
                                      value, blank));
         if (blank) {
-            value = std::monostate {};
+            value = std::monostate{};
         }
     }
     return !std::holds_alternative<std::monostate>(value);
@@ -635,7 +648,8 @@ void TDataSet::SetFieldData(TField* field, const engine::FieldValue& value)
     const auto slot = static_cast<std::size_t>(index);
     if (m_state == dsSetKey) {
         const std::vector<TField*>* keys = KeyFields();
-        const auto it = keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator {};
+        const auto it =
+            keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator{};
         if (!keys || it == keys->end()) {
             DatabaseErrorFmt(datamessages::kNotIndexField, field->DisplayName());
         }
@@ -674,10 +688,11 @@ void TDataSet::SetFieldData(TField* field, const engine::FieldValue& value)
 
 void TDataSet::CalculateFields()
 {
-    if (!OnCalcFields || std::none_of(m_fields.begin(), m_fields.end(), [](TField* f) { return f->Calculated(); })) {
+    if (!OnCalcFields ||
+        std::none_of(m_fields.begin(), m_fields.end(), [](TField* f) { return f->Calculated(); })) {
         return;
     }
-    std::fill(m_calcBuffer.begin(), m_calcBuffer.end(), std::monostate {});
+    std::fill(m_calcBuffer.begin(), m_calcBuffer.end(), std::monostate{});
     // The calculating state is internal: the data sources do not hear of it.
     const TDataSetState saved = m_state;
     m_state = dsCalcFields;
@@ -722,7 +737,7 @@ bool TDataSet::ReadNextRecord(std::vector<std::uint8_t>& record)
 bool TDataSet::GetRecordField(const TField* field, const std::vector<std::uint8_t>& record,
                               engine::FieldValue& value) const
 {
-    value = std::monostate {};
+    value = std::monostate{};
     if (!Active() || field->FieldNo() == 0 || record.size() < m_recordSize) {
         return false;
     }
@@ -730,7 +745,7 @@ bool TDataSet::GetRecordField(const TField* field, const std::vector<std::uint8_
     EngineCheck(engine::GetField(m_cursor, static_cast<std::uint16_t>(field->FieldNo()), record.data(), value,
                                  blank));
     if (blank) {
-        value = std::monostate {};
+        value = std::monostate{};
     }
     return !std::holds_alternative<std::monostate>(value);
 }

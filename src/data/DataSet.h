@@ -159,10 +159,11 @@ public:
 
 protected:
     // The derived dataset opens its engine cursor (and database) here and answers it; an
-    // engine failure raises EDBEngineError.
-    virtual engine::CursorHandle OpenCursor() = 0;
+    // engine failure raises EDBEngineError. A plain dataset has nothing to open and raises the
+    // platform's cursor-handle error.
+    virtual engine::CursorHandle OpenCursor();
     // Closes what OpenCursor opened; never raises.
-    virtual void CloseCursor(engine::CursorHandle& cursor) = 0;
+    virtual void CloseCursor(engine::CursorHandle& cursor);
     // Writes the edit buffer: `inserting` tells a new record from a changed one. The engine
     // offers no record writes, so the default reports its read-only status.
     virtual void InternalPost(bool inserting, const std::vector<engine::FieldValue>& values);
@@ -201,26 +202,26 @@ private:
     int FieldIndex(const TField* field) const;
     void Notify(const TDataSetNotifyEvent& event);
 
-    TDataSetState m_state { dsInactive };
-    engine::CursorHandle m_cursor { 0 };
+    TDataSetState m_state{dsInactive};
+    engine::CursorHandle m_cursor{0};
     std::vector<engine::FieldDescriptor> m_descriptors;
     std::vector<TField*> m_fields;
-    bool m_defaultFields { false };
+    bool m_defaultFields{false};
     std::vector<TDataSource*> m_dataSources;
     std::vector<std::uint8_t> m_record;
     std::vector<std::uint8_t> m_readBuffer;
-    std::uint32_t m_recordSize { 0 };
-    std::uint32_t m_recNo { 0 };
-    std::uint32_t m_recordCount { 0 };
-    bool m_bof { true };
-    bool m_eof { true };
-    bool m_modified { false };
+    std::uint32_t m_recordSize{0};
+    std::uint32_t m_recNo{0};
+    std::uint32_t m_recordCount{0};
+    bool m_bof{true};
+    bool m_eof{true};
+    bool m_modified{false};
     std::vector<engine::FieldValue> m_editBuffer;
     std::vector<bool> m_edited;
     std::vector<engine::FieldValue> m_calcBuffer;
-    std::uint32_t m_editRecNo { 0 };
-    int m_disableCount { 0 };
-    bool m_changedWhileDisabled { false };
-    bool m_autoCalcFields { true };
-    std::uint64_t m_generation { 0 };
+    std::uint32_t m_editRecNo{0};
+    int m_disableCount{0};
+    bool m_changedWhileDisabled{false};
+    bool m_autoCalcFields{true};
+    std::uint64_t m_generation{0};
 };

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-TDataSource::TDataSource(TComponent* owner)
-    : TComponent(owner)
+TDataSource::TDataSource(TComponent* owner) : TComponent(owner)
 {
 }
 

@@ -51,9 +51,9 @@ private:
     void AddDataLink(TDataLink* link);
     void RemoveDataLink(TDataLink* link);
 
-    TDataSet* m_dataSet { nullptr };
-    TDataSetState m_state { dsInactive };
-    bool m_enabled { true };
-    bool m_autoEdit { true };
+    TDataSet* m_dataSet{nullptr};
+    TDataSetState m_state{dsInactive};
+    bool m_enabled{true};
+    bool m_autoEdit{true};
     std::vector<TDataLink*> m_dataLinks;
 };

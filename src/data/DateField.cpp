@@ -1,6 +1,5 @@
 #include "data/DateField.h"
 
-TDateField::TDateField(TComponent* owner)
-    : TDateTimeField(owner, ftDate, 10)
+TDateField::TDateField(TComponent* owner) : TDateTimeField(owner, ftDate, 10)
 {
 }

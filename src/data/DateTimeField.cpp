@@ -1,19 +1,17 @@
 #include "data/DateTimeField.h"
 
 #include "data/DataMessages.h"
-#include "system/DateTime.h"
 #include "data/EDatabaseError.h"
+#include "system/DateTime.h"
 
 #include <cmath>
 
-TDateTimeField::TDateTimeField(TComponent* owner)
-    : TDateTimeField(owner, ftDateTime, 18)
+TDateTimeField::TDateTimeField(TComponent* owner) : TDateTimeField(owner, ftDateTime, 18)
 {
 }
 
 TDateTimeField::TDateTimeField(TComponent* owner, TFieldType type, int displayWidth)
-    : TField(owner, type)
-    , m_defaultDisplayWidth(displayWidth)
+    : TField(owner, type), m_defaultDisplayWidth(displayWidth)
 {
 }
 

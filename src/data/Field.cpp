@@ -9,18 +9,16 @@
 
 String FieldTypeName(TFieldType type)
 {
-    static constexpr const char* kNames[] = {"Unknown", "String", "Smallint", "Integer", "Word",  "Boolean",
-                                             "Float",   "Currency", "BCD",    "Date",    "Time",  "DateTime",
-                                             "Bytes",   "VarBytes", "Blob",   "Memo",    "Graphic"};
+    static constexpr const char* kNames[] = {
+        "Unknown", "String", "Smallint", "Integer", "Word",     "Boolean", "Float", "Currency", "BCD",
+        "Date",    "Time",   "DateTime", "Bytes",   "VarBytes", "Blob",    "Memo",  "Graphic"};
     const int index = static_cast<int>(type);
     return index >= 0 && index < static_cast<int>(std::size(kNames)) ? String::fromLatin1(kNames[index])
                                                                      : String::fromLatin1(kNames[0]);
 }
 
 TField::TField(TComponent* owner, TFieldType dataType, int size)
-    : TComponent(owner)
-    , m_dataType(dataType)
-    , m_size(size)
+    : TComponent(owner), m_dataType(dataType), m_size(size)
 {
 }
 
@@ -221,14 +219,14 @@ engine::FieldValue TField::Value() const
 {
     engine::FieldValue value;
     if (!GetValue(value)) {
-        value = std::monostate {};
+        value = std::monostate{};
     }
     return value;
 }
 
 void TField::Clear()
 {
-    SetValue(std::monostate {});
+    SetValue(std::monostate{});
 }
 
 void TField::FocusControl()

@@ -158,16 +158,16 @@ protected:
 private:
     friend class TDataSet;
 
-    TDataSet* m_dataSet { nullptr };
+    TDataSet* m_dataSet{nullptr};
     String m_fieldName;
     String m_displayLabel;
-    int m_displayWidth { 0 };
-    bool m_visible { true };
-    TAlignment m_alignment { taLeftJustify };
+    int m_displayWidth{0};
+    bool m_visible{true};
+    TAlignment m_alignment{taLeftJustify};
     TFieldType m_dataType;
     int m_size;
-    int m_fieldNo { 0 };
-    bool m_readOnly { false };
-    bool m_required { false };
-    bool m_calculated { false };
+    int m_fieldNo{0};
+    bool m_readOnly{false};
+    bool m_required{false};
+    bool m_calculated{false};
 };

@@ -45,6 +45,6 @@ private:
     void SetField(TField* field);
 
     String m_fieldName;
-    TField* m_field { nullptr };
-    bool m_modified { false };
+    TField* m_field{nullptr};
+    bool m_modified{false};
 };

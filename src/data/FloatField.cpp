@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-TFloatField::TFloatField(TComponent* owner)
-    : TFloatField(owner, ftFloat)
+TFloatField::TFloatField(TComponent* owner) : TFloatField(owner, ftFloat)
 {
 }
 
-TFloatField::TFloatField(TComponent* owner, TFieldType type)
-    : TField(owner, type)
+TFloatField::TFloatField(TComponent* owner, TFieldType type) : TField(owner, type)
 {
     SetAlignment(taRightJustify);
 }

@@ -32,8 +32,8 @@ protected:
     int GetAsInteger() const override;
 
 private:
-    bool m_currency { false };
-    int m_precision { 15 };
-    double m_minValue { 0 };
-    double m_maxValue { 0 };
+    bool m_currency{false};
+    int m_precision{15};
+    double m_minValue{0};
+    double m_maxValue{0};
 };

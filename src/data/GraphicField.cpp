@@ -1,6 +1,5 @@
 #include "data/GraphicField.h"
 
-TGraphicField::TGraphicField(TComponent* owner)
-    : TBlobField(owner, ftGraphic)
+TGraphicField::TGraphicField(TComponent* owner) : TBlobField(owner, ftGraphic)
 {
 }

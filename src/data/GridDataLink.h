@@ -8,10 +8,7 @@ class TDBGrid;
 class TGridDataLink : public TDataLink
 {
 public:
-    explicit TGridDataLink(TDBGrid& grid)
-        : m_grid(grid)
-    {
-    }
+    explicit TGridDataLink(TDBGrid& grid) : m_grid(grid) {}
     ~TGridDataLink() override;
 
 protected:

@@ -14,10 +14,8 @@ TIntegerField::TIntegerField(TComponent* owner)
 
 TIntegerField::TIntegerField(TComponent* owner, TFieldType type, std::int64_t typeMinimum,
                              std::int64_t typeMaximum, int displayWidth)
-    : TField(owner, type)
-    , m_typeMinimum(typeMinimum)
-    , m_typeMaximum(typeMaximum)
-    , m_defaultDisplayWidth(displayWidth)
+    : TField(owner, type), m_typeMinimum(typeMinimum), m_typeMaximum(typeMaximum),
+      m_defaultDisplayWidth(displayWidth)
 {
     SetAlignment(taRightJustify);
 }

@@ -36,6 +36,6 @@ private:
     std::int64_t m_typeMinimum;
     std::int64_t m_typeMaximum;
     int m_defaultDisplayWidth;
-    int m_minValue { 0 };
-    int m_maxValue { 0 };
+    int m_minValue{0};
+    int m_maxValue{0};
 };

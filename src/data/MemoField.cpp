@@ -1,6 +1,5 @@
 #include "data/MemoField.h"
 
-TMemoField::TMemoField(TComponent* owner)
-    : TBlobField(owner, ftMemo)
+TMemoField::TMemoField(TComponent* owner) : TBlobField(owner, ftMemo)
 {
 }

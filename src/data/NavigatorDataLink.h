@@ -8,10 +8,7 @@ class TDBNavigator;
 class TNavigatorDataLink : public TDataLink
 {
 public:
-    explicit TNavigatorDataLink(TDBNavigator& navigator)
-        : m_navigator(navigator)
-    {
-    }
+    explicit TNavigatorDataLink(TDBNavigator& navigator) : m_navigator(navigator) {}
     ~TNavigatorDataLink() override;
 
 protected:

@@ -7,6 +7,7 @@
 namespace {
 
 // 9 x 9 pictures, black on a transparent ground; the buttons engrave them when disabled.
+// clang-format off
 const char* const kFirst[] = {
     "9 9 2 1", ". c None", "# c #000000",
     "#.......#",
@@ -127,6 +128,7 @@ const char* const kRefresh[] = {
     ".##....#.",
     ".#.####..",
 };
+// clang-format on
 
 struct Glyph
 {
@@ -136,24 +138,20 @@ struct Glyph
 };
 
 const Glyph kGlyphs[] = {
-    {"DBNAV_FIRST", kFirst, std::size(kFirst)},
-    {"DBNAV_PRIOR", kPrior, std::size(kPrior)},
-    {"DBNAV_NEXT", kNext, std::size(kNext)},
-    {"DBNAV_LAST", kLast, std::size(kLast)},
-    {"DBNAV_INSERT", kInsert, std::size(kInsert)},
-    {"DBNAV_DELETE", kDelete, std::size(kDelete)},
-    {"DBNAV_EDIT", kEdit, std::size(kEdit)},
-    {"DBNAV_POST", kPost, std::size(kPost)},
-    {"DBNAV_CANCEL", kCancel, std::size(kCancel)},
-    {"DBNAV_REFRESH", kRefresh, std::size(kRefresh)},
+    {"DBNAV_FIRST", kFirst, std::size(kFirst)},    {"DBNAV_PRIOR", kPrior, std::size(kPrior)},
+    {"DBNAV_NEXT", kNext, std::size(kNext)},       {"DBNAV_LAST", kLast, std::size(kLast)},
+    {"DBNAV_INSERT", kInsert, std::size(kInsert)}, {"DBNAV_DELETE", kDelete, std::size(kDelete)},
+    {"DBNAV_EDIT", kEdit, std::size(kEdit)},       {"DBNAV_POST", kPost, std::size(kPost)},
+    {"DBNAV_CANCEL", kCancel, std::size(kCancel)}, {"DBNAV_REFRESH", kRefresh, std::size(kRefresh)},
 };
 
 } // namespace
 
 String NavigatorGlyphName(int button)
 {
-    return button >= 0 && button < static_cast<int>(std::size(kGlyphs)) ? String::fromLatin1(kGlyphs[button].Name)
-                                                                       : String();
+    return button >= 0 && button < static_cast<int>(std::size(kGlyphs))
+               ? String::fromLatin1(kGlyphs[button].Name)
+               : String();
 }
 
 void RegisterNavigatorGlyphs()

@@ -5,8 +5,7 @@
 #include "data/EngineCheck.h"
 #include "engine/Cursor.h"
 
-TQuery::TQuery(TComponent* owner)
-    : TDBDataSet(owner)
+TQuery::TQuery(TComponent* owner) : TDBDataSet(owner)
 {
     m_sql.OnChange = [this](TObject*) { Close(); };
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 RowCache::RowCache(int chunkSize, int chunkLimit)
-    : m_chunkSize(std::max(1, chunkSize))
-    , m_chunkLimit(std::max(1, chunkLimit))
+    : m_chunkSize(std::max(1, chunkSize)), m_chunkLimit(std::max(1, chunkLimit))
 {
 }
 
@@ -14,7 +13,8 @@ const RowCache::Row* RowCache::Find(int row)
         return nullptr;
     }
     const int first = row / m_chunkSize * m_chunkSize;
-    auto it = std::find_if(m_chunks.begin(), m_chunks.end(), [first](const Chunk& c) { return c.First == first; });
+    auto it =
+        std::find_if(m_chunks.begin(), m_chunks.end(), [first](const Chunk& c) { return c.First == first; });
     Chunk* chunk = it == m_chunks.end() ? nullptr : &*it;
     if (!chunk) {
         if (!m_fetcher) {
@@ -43,11 +43,12 @@ const RowCache::Row* RowCache::Find(int row)
 RowCache::Chunk& RowCache::Store(int first, std::vector<Row> rows)
 {
     if (static_cast<int>(m_chunks.size()) >= m_chunkLimit) {
-        const auto oldest = std::min_element(m_chunks.begin(), m_chunks.end(),
-                                             [](const Chunk& a, const Chunk& b) { return a.LastUse < b.LastUse; });
+        const auto oldest =
+            std::min_element(m_chunks.begin(), m_chunks.end(),
+                             [](const Chunk& a, const Chunk& b) { return a.LastUse < b.LastUse; });
         m_chunks.erase(oldest);
     }
-    m_chunks.push_back(Chunk {first, ++m_clock, std::move(rows)});
+    m_chunks.push_back(Chunk{first, ++m_clock, std::move(rows)});
     return m_chunks.back();
 }
 

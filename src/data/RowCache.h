@@ -36,8 +36,8 @@ public:
 private:
     struct Chunk
     {
-        int First { 0 };
-        std::uint64_t LastUse { 0 };
+        int First{0};
+        std::uint64_t LastUse{0};
         std::vector<Row> Rows;
     };
 
@@ -47,6 +47,6 @@ private:
     int m_chunkLimit;
     Fetcher m_fetcher;
     std::vector<Chunk> m_chunks;
-    std::uint64_t m_generation { 0 };
-    std::uint64_t m_clock { 0 };
+    std::uint64_t m_generation{0};
+    std::uint64_t m_clock{0};
 };

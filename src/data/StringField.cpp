@@ -1,11 +1,10 @@
 #include "data/StringField.h"
 
 #include "data/DataMessages.h"
-#include "system/DateTime.h"
 #include "data/EDatabaseError.h"
+#include "system/DateTime.h"
 
-TStringField::TStringField(TComponent* owner)
-    : TField(owner, ftString, 20)
+TStringField::TStringField(TComponent* owner) : TField(owner, ftString, 20)
 {
 }
 

@@ -7,8 +7,7 @@
 #include "engine/Cursor.h"
 #include "toolkit/Exceptions.h"
 
-TTable::TTable(TComponent* owner)
-    : TDBDataSet(owner)
+TTable::TTable(TComponent* owner) : TDBDataSet(owner)
 {
 }
 
@@ -133,7 +132,7 @@ void TTable::EnterKeyState(bool clear)
         DatabaseError(datamessages::kNoFieldIndexes);
     }
     if (clear || m_keyBuffer.size() != m_keyFieldNumbers.size()) {
-        m_keyBuffer.assign(m_keyFieldNumbers.size(), std::monostate {});
+        m_keyBuffer.assign(m_keyFieldNumbers.size(), std::monostate{});
         m_keyFieldCount = 0;
     }
     SetState(dsSetKey);
@@ -187,8 +186,8 @@ bool TTable::SeekKey(std::uint16_t search)
     if (keyCount == 0) {
         DatabaseError(datamessages::kNoFieldIndexes);
     }
-    std::vector<engine::FieldValue> key(m_keyBuffer.begin(), m_keyBuffer.begin() + std::min<std::size_t>(
-                                                                                       keyCount, m_keyBuffer.size()));
+    std::vector<engine::FieldValue> key(
+        m_keyBuffer.begin(), m_keyBuffer.begin() + std::min<std::size_t>(keyCount, m_keyBuffer.size()));
     key.resize(static_cast<std::size_t>(keyCount));
     const engine::Status status = engine::SetToKey(Handle(), static_cast<engine::KeySearch>(search),
                                                    static_cast<std::uint16_t>(keyCount), key.data());

@@ -62,11 +62,11 @@ private:
     bool SeekKey(std::uint16_t search);
 
     String m_tableName;
-    TTableType m_tableType { ttDefault };
+    TTableType m_tableType{ttDefault};
     String m_indexFieldNames;
-    bool m_readOnly { false };
-    bool m_cursorReadOnly { true };
+    bool m_readOnly{false};
+    bool m_cursorReadOnly{true};
     std::vector<std::uint16_t> m_keyFieldNumbers;
     mutable std::vector<TField*> m_keyFields;
-    int m_keyFieldCount { 0 };
+    int m_keyFieldCount{0};
 };

@@ -1,6 +1,5 @@
 #include "data/TimeField.h"
 
-TTimeField::TTimeField(TComponent* owner)
-    : TDateTimeField(owner, ftTime, 10)
+TTimeField::TTimeField(TComponent* owner) : TDateTimeField(owner, ftTime, 10)
 {
 }

@@ -1,6 +1,5 @@
 #include "data/VarBytesField.h"
 
-TVarBytesField::TVarBytesField(TComponent* owner)
-    : TBytesField(owner, ftVarBytes)
+TVarBytesField::TVarBytesField(TComponent* owner) : TBytesField(owner, ftVarBytes)
 {
 }

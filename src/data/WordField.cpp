@@ -1,6 +1,5 @@
 #include "data/WordField.h"
 
-TWordField::TWordField(TComponent* owner)
-    : TIntegerField(owner, ftWord, 0, 65535, 5)
+TWordField::TWordField(TComponent* owner) : TIntegerField(owner, ftWord, 0, 65535, 5)
 {
 }

@@ -38,10 +38,7 @@ Qt::Alignment ToQtAlignment(TAlignment alignment)
 class GridModel : public QAbstractTableModel
 {
 public:
-    explicit GridModel(QObject* parent)
-        : QAbstractTableModel(parent)
-    {
-    }
+    explicit GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
     void Attach(TCustomGrid* grid) { m_grid = grid; }
 
@@ -81,7 +78,10 @@ public:
 
     int Rows() const { return m_rows; }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows;
+    }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : m_columns;
@@ -129,9 +129,9 @@ public:
     }
 
 private:
-    TCustomGrid* m_grid { nullptr };
-    int m_rows { 0 };
-    int m_columns { 0 };
+    TCustomGrid* m_grid{nullptr};
+    int m_rows{0};
+    int m_columns{0};
 };
 
 namespace {
@@ -140,8 +140,7 @@ namespace {
 class IndicatorHeader : public QHeaderView
 {
 public:
-    explicit IndicatorHeader(QWidget* parent)
-        : QHeaderView(Qt::Vertical, parent)
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
     {
         setSectionsClickable(false);
         setSectionResizeMode(QHeaderView::Fixed);
@@ -197,7 +196,7 @@ private:
         }
     }
 
-    TCustomGrid* m_grid { nullptr };
+    TCustomGrid* m_grid{nullptr};
 };
 
 // Cells painted directly: background, clipped text and the grid lines the options ask for.
@@ -238,7 +237,7 @@ public:
     }
 
 private:
-    TCustomGrid* m_grid { nullptr };
+    TCustomGrid* m_grid{nullptr};
 };
 
 } // namespace
@@ -247,9 +246,8 @@ class GridView : public QTableView
 {
 public:
     GridView()
-        : m_model(new GridModel(this))
-        , m_indicator(new IndicatorHeader(this))
-        , m_delegate(new CellDelegate(this))
+        : m_model(new GridModel(this)), m_indicator(new IndicatorHeader(this)),
+          m_delegate(new CellDelegate(this))
     {
         setModel(m_model);
         setVerticalHeader(m_indicator);
@@ -360,14 +358,13 @@ private:
         RunGuarded([grid, section, size] { grid->ColumnResizedByUser(section, size); });
     }
 
-    TCustomGrid* m_grid { nullptr };
+    TCustomGrid* m_grid{nullptr};
     GridModel* m_model;
     IndicatorHeader* m_indicator;
     CellDelegate* m_delegate;
 };
 
-TCustomGrid::TCustomGrid(TComponent* owner)
-    : TWinControl(owner, new GridView())
+TCustomGrid::TCustomGrid(TComponent* owner) : TWinControl(owner, new GridView())
 {
     View()->Attach(this);
     ForwardEventsFrom(View()->viewport());
@@ -459,7 +456,8 @@ void TCustomGrid::SetCurrentRow(int row)
     m_currentRow = row >= 0 && row < rows ? row : -1;
     ++m_programChange;
     if (m_currentRow >= 0 && ColumnCount() > 0) {
-        const QModelIndex index = view->Model().index(m_currentRow, std::clamp(m_currentColumn, 0, ColumnCount() - 1));
+        const QModelIndex index =
+            view->Model().index(m_currentRow, std::clamp(m_currentColumn, 0, ColumnCount() - 1));
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         view->scrollTo(index);
     } else {
@@ -563,7 +561,8 @@ void TCustomGrid::ApplyHeaderOptions()
     GridView* view = View();
     view->horizontalHeader()->setVisible(m_showTitles);
     view->verticalHeader()->setVisible(m_showIndicator);
-    view->horizontalHeader()->setSectionResizeMode(m_columnResize ? QHeaderView::Interactive : QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(m_columnResize ? QHeaderView::Interactive
+                                                                  : QHeaderView::Fixed);
 }
 
 void TCustomGrid::ApplyTitleFont()

@@ -22,8 +22,8 @@ enum TGridIndicator
 struct TGridColumn
 {
     String Title;
-    int Width { 64 }; // pixels
-    TAlignment Alignment { taLeftJustify };
+    int Width{64}; // pixels
+    TAlignment Alignment{taLeftJustify};
 };
 
 // Where a grid's rows come from and where the user's moves go. The grid asks only for the
@@ -127,20 +127,20 @@ private:
     void ApplyHeaderOptions();
     void ColumnResizedByUser(int column, int width);
 
-    TGridProvider* m_provider { nullptr };
+    TGridProvider* m_provider{nullptr};
     std::vector<TGridColumn> m_columns;
-    int m_currentRow { -1 };
-    int m_currentColumn { 0 };
-    TGridIndicator m_indicator { giNone };
-    bool m_showTitles { true };
-    bool m_showIndicator { true };
-    bool m_colLines { true };
-    bool m_rowLines { true };
-    bool m_columnResize { true };
-    bool m_rowSelect { false };
-    bool m_readOnly { false };
-    TBorderStyle m_borderStyle { bsSingle };
+    int m_currentRow{-1};
+    int m_currentColumn{0};
+    TGridIndicator m_indicator{giNone};
+    bool m_showTitles{true};
+    bool m_showIndicator{true};
+    bool m_colLines{true};
+    bool m_rowLines{true};
+    bool m_columnResize{true};
+    bool m_rowSelect{false};
+    bool m_readOnly{false};
+    TBorderStyle m_borderStyle{bsSingle};
     TFont m_titleFont;
     // Widths and the current cell set by the program must not come back as the user's.
-    int m_programChange { 0 };
+    int m_programChange{0};
 };

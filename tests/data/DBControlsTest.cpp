@@ -42,7 +42,7 @@ struct ControlsWindow
         table->Open();
     }
 
-    TComponent owner { nullptr };
+    TComponent owner{nullptr};
     TForm* form;
     TTable* table;
     TDataSource* source;
@@ -142,8 +142,12 @@ TEST(DBNavigator, EnablesItsButtonsFromTheDataSource)
     };
     const Step steps[] = {
         {"open at the start", [] {}, {false, false, true, true, false, false, false, false, false, false}},
-        {"next", [&] { w.table->Next(); }, {true, true, true, true, false, false, false, false, false, false}},
-        {"last", [&] { w.table->Last(); }, {true, true, false, false, false, false, false, false, false, false}},
+        {"next",
+         [&] { w.table->Next(); },
+         {true, true, true, true, false, false, false, false, false, false}},
+        {"last",
+         [&] { w.table->Last(); },
+         {true, true, false, false, false, false, false, false, false, false}},
         {"disabled bar", [&] { w.navigator->SetEnabled(false); }, std::vector<bool>(10, false)},
         {"enabled again",
          [&] { w.navigator->SetEnabled(true); },
@@ -177,7 +181,7 @@ TEST(DBNavigator, ButtonsMoveTheDatasetAndReportTheClick)
         bool Eof;
     };
     const Case cases[] = {
-        {B::nbNext, 2, false, false}, {B::nbLast, 5, false, true}, {B::nbPrior, 4, false, false},
+        {B::nbNext, 2, false, false}, {B::nbLast, 5, false, true},  {B::nbPrior, 4, false, false},
         {B::nbFirst, 1, true, false}, {B::nbPrior, 1, true, false},
     };
     for (const Case& c : cases) {
@@ -203,7 +207,7 @@ TEST(DBNavigator, FitsItsVisibleButtonsWithTheirHints)
     EXPECT_EQ(nav.Buttons(B::nbFirst)->Hint(), String::fromUtf8(datamessages::kFirstRecord));
     EXPECT_EQ(nav.Buttons(B::nbRefresh)->Hint(), String::fromUtf8(datamessages::kRefreshRecord));
 
-    nav.SetVisibleButtons(TDBButtonSet {B::nbFirst, B::nbPrior, B::nbNext, B::nbLast});
+    nav.SetVisibleButtons(TDBButtonSet{B::nbFirst, B::nbPrior, B::nbNext, B::nbLast});
     nav.SetBounds(257, 8, 105, 25);
     TStringList hints;
     for (const char* hint : {"First Record", "Prior Record", "Next Record", "Last Record"}) {

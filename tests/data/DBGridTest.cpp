@@ -80,12 +80,12 @@ struct GridWindow
         QMouseEvent press(QEvent::MouseButtonPress, at, View()->viewport()->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(View()->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, View()->viewport()->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, View()->viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(View()->viewport(), &release);
     }
 
-    TComponent owner { nullptr };
+    TComponent owner{nullptr};
     TForm* form;
     TTable* table;
     TDataSource* source;
@@ -223,13 +223,13 @@ TEST(DBGrid, OptionsSwitchTitlesIndicatorAndLines)
     GridWindow w;
     EXPECT_TRUE(w.View()->horizontalHeader()->isVisible());
     EXPECT_TRUE(w.View()->verticalHeader()->isVisible());
-    w.grid->SetOptions(TDBGridOptions {dgTitles, dgColLines});
+    w.grid->SetOptions(TDBGridOptions{dgTitles, dgColLines});
     EXPECT_TRUE(w.grid->ShowTitles());
     EXPECT_FALSE(w.grid->ShowIndicator());
     EXPECT_FALSE(w.View()->verticalHeader()->isVisible());
     EXPECT_TRUE(w.grid->ColLines());
     EXPECT_FALSE(w.grid->RowLines());
     EXPECT_EQ(w.View()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-    w.grid->TitleFont().SetStyle(TFontStyles {fsBold});
+    w.grid->TitleFont().SetStyle(TFontStyles{fsBold});
     EXPECT_TRUE(w.View()->horizontalHeader()->font().bold());
 }

@@ -39,7 +39,7 @@ struct QaRow
 // Five records, written out of order so that the index on Number has to order them.
 inline const std::vector<QaRow>& QaRows()
 {
-    static const std::vector<QaRow> rows {
+    static const std::vector<QaRow> rows{
         {30, "Printing a form", "Print"}, {10, "Opening a table", "Database"}, {20, "SQL joins", "SQL"},
         {50, "Setup program", "Setup"},   {40, "A quote's topic", "SQL"},
     };
@@ -51,9 +51,10 @@ inline void WriteQa(const std::filesystem::path& file, const std::vector<QaRow>&
     engine::TableWriter writer;
     ASSERT_EQ(writer.Create(file.string(), engine::KnowledgeBaseSchema()), engine::kOk);
     for (const QaRow& row : rows) {
-        ASSERT_EQ(writer.Append({row.Number, row.Topic, "kw " + row.Topic, row.Category, "1.0",
-                                 "Question " + std::to_string(row.Number), "Answer " + std::to_string(row.Number)}),
-                  engine::kOk);
+        ASSERT_EQ(
+            writer.Append({row.Number, row.Topic, "kw " + row.Topic, row.Category, "1.0",
+                           "Question " + std::to_string(row.Number), "Answer " + std::to_string(row.Number)}),
+            engine::kOk);
     }
     ASSERT_EQ(writer.Finish(), engine::kOk);
 }
@@ -85,12 +86,13 @@ inline void WriteAllTypes(const std::filesystem::path& file)
     TableWriter writer;
     ASSERT_EQ(writer.Create(file.string(), schema), kOk);
     // 1 March 2024 is day 738946; 13:30 is 0.5625 of a day.
-    ASSERT_EQ(writer.Append({std::int64_t {1}, std::string("Hello"), std::int64_t {-7}, std::int64_t {65535},
-                             std::int64_t {1}, 2.5, 12.5, 3.25, 738946.0, 0.5625, 738946.5625,
-                             std::string("\x01\x02\x03\x04", 4), std::string("ab"), std::string("A long memo"),
-                             std::string("GIF89a"), std::string("\x00\x01", 2)}),
+    ASSERT_EQ(writer.Append({std::int64_t{1}, std::string("Hello"), std::int64_t{-7}, std::int64_t{65535},
+                             std::int64_t{1}, 2.5, 12.5, 3.25, 738946.0, 0.5625, 738946.5625,
+                             std::string("\x01\x02\x03\x04", 4), std::string("ab"),
+                             std::string("A long memo"), std::string("GIF89a"), std::string("\x00\x01", 2)}),
               kOk);
-    ASSERT_EQ(writer.Append({std::int64_t {2}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}), kOk);
+    ASSERT_EQ(writer.Append({std::int64_t{2}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}),
+              kOk);
     ASSERT_EQ(writer.Finish(), kOk);
 }
 
@@ -114,8 +116,8 @@ public:
         using namespace engine;
         char nodePath[kNodePathSize];
         ASSERT_EQ(ComposeNodePath(0, "DATABASES", alias, "DB INFO", nodePath), kOk);
-        FieldDescriptor descriptors[kMaxNodeParameters] {};
-        char record[kNodeRecordSize] {};
+        FieldDescriptor descriptors[kMaxNodeParameters]{};
+        char record[kNodeRecordSize]{};
         const char* names[] = {"TYPE", "PATH"};
         const std::string values[] = {"STANDARD", path};
         for (std::uint16_t i = 0; i < 2; ++i) {
@@ -135,8 +137,7 @@ public:
 class DataFolder
 {
 public:
-    DataFolder()
-        : m_session(m_dir)
+    DataFolder() : m_session(m_dir)
     {
         WriteQa(m_dir / "qa.db", QaRows());
         WriteQa(m_dir / "empty.db", {});

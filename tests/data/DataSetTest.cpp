@@ -84,7 +84,7 @@ TEST(DataSet, MovesByThePlatformsEndRules)
         numbers.push_back(table->FieldByName("Number")->AsInteger());
         table->Next();
     }
-    EXPECT_EQ(numbers, (std::vector<int> {10, 20, 30, 40, 50}));
+    EXPECT_EQ(numbers, (std::vector<int>{10, 20, 30, 40, 50}));
 }
 
 TEST(DataSet, EmptyTableStandsAtBothEndsWhateverMoves)
@@ -93,8 +93,12 @@ TEST(DataSet, EmptyTableStandsAtBothEndsWhateverMoves)
     auto table = OpenTable("empty.db");
     EXPECT_EQ(table->RecordCount(), 0);
     const std::function<void(TDataSet&)> moves[] = {
-        [](TDataSet&) {},          [](TDataSet& s) { s.Next(); },      [](TDataSet& s) { s.Prior(); },
-        [](TDataSet& s) { s.First(); }, [](TDataSet& s) { s.Last(); }, [](TDataSet& s) { s.MoveBy(-5); },
+        [](TDataSet&) {},
+        [](TDataSet& s) { s.Next(); },
+        [](TDataSet& s) { s.Prior(); },
+        [](TDataSet& s) { s.First(); },
+        [](TDataSet& s) { s.Last(); },
+        [](TDataSet& s) { s.MoveBy(-5); },
     };
     for (const auto& move : moves) {
         move(*table);
@@ -143,6 +147,16 @@ TEST(DataSet, ClosedDatasetRefusesWithThePlatformsWords)
         EDatabaseError);
     EXPECT_THROW(table.Open(), EDatabaseError); // no table name
     EXPECT_FALSE(table.Active());
+    // A plain dataset (the enhanced grid's placeholder) has no cursor to open.
+    TDataSet plain(nullptr);
+    try {
+        plain.Open();
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), String::fromUtf8(datamessages::kHandleError));
+    }
+    EXPECT_FALSE(plain.Active());
+    EXPECT_TRUE(plain.Bof() && plain.Eof());
     table.SetTableName("qa.db");
     table.Open();
     EXPECT_THROW(table.SetTableName("other.db"), EDatabaseError);
@@ -189,9 +203,9 @@ TEST(DataSet, PersistentFieldsBindByNameWithTheirDisplaySettings)
         int DisplayWidth; // 0: none declared
     };
     Declared declared[] = {
-        {"Number", new TIntegerField(&form), 10},  {"Topic", new TStringField(&form), 80},
+        {"Number", new TIntegerField(&form), 10},   {"Topic", new TStringField(&form), 80},
         {"Keywords", new TStringField(&form), 125}, {"Category", new TStringField(&form), 15},
-        {"Ver", new TStringField(&form), 0},       {"Q", new TMemoField(&form), 10},
+        {"Ver", new TStringField(&form), 0},        {"Q", new TMemoField(&form), 10},
         {"A", new TMemoField(&form), 10},
     };
     for (Declared& d : declared) {
@@ -280,7 +294,7 @@ TEST(DataSet, FieldLookupRaisesFieldNotFound)
         EXPECT_EQ(e.Message(), "Feld 'Missing' nicht gefunden");
     }
     EXPECT_EQ(table->FieldNames(),
-              (std::vector<String> {"Number", "Topic", "Keywords", "Category", "Ver", "Q", "A"}));
+              (std::vector<String>{"Number", "Topic", "Keywords", "Category", "Ver", "Q", "A"}));
 }
 
 TEST(DataSet, DefaultFieldsOfEveryTypeReadTheirValues)
@@ -296,8 +310,8 @@ TEST(DataSet, DefaultFieldsOfEveryTypeReadTheirValues)
         const char* Name;
         TFieldType Type;
         int DisplayWidth;
-        const char* Text;        // AsString of the first record
-        const char* DisplayText; // of the first record
+        const char* Text;         // AsString of the first record
+        const char* DisplayText;  // of the first record
         const char* BlankDisplay; // of the second record
     };
     const Case cases[] = {
@@ -513,7 +527,10 @@ TEST(DataSet, QueryMakesItsFieldsAnewAtEveryOpen)
     query.Close();
     query.SQL().Clear();
     query.SQL().Add("SELECT * FROM QA");
-    query.AfterOpen = [&](TDataSet* set) { EXPECT_TRUE(set->FieldByName("Q")->Visible()); ++opened; };
+    query.AfterOpen = [&](TDataSet* set) {
+        EXPECT_TRUE(set->FieldByName("Q")->Visible());
+        ++opened;
+    };
     query.Open();
     EXPECT_EQ(opened, 2);
 

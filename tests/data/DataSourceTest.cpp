@@ -1,5 +1,5 @@
-#include "data/DataLink.h"
 #include "data/DataSource.h"
+#include "data/DataLink.h"
 #include "data/Field.h"
 #include "data/Table.h"
 
@@ -17,16 +17,16 @@ using Log = std::vector<std::string>;
 class RecordingLink : public TDataLink
 {
 public:
-    explicit RecordingLink(Log& log)
-        : m_log(log)
-    {
-    }
+    explicit RecordingLink(Log& log) : m_log(log) {}
     ~RecordingLink() override { SetDataSource(nullptr); }
 
 protected:
     void ActiveChanged() override { m_log.push_back(Active() ? "link active" : "link inactive"); }
     void DataSetChanged() override { m_log.push_back("link changed"); }
-    void DataSetScrolled(int distance) override { m_log.push_back("link scrolled " + std::to_string(distance)); }
+    void DataSetScrolled(int distance) override
+    {
+        m_log.push_back("link scrolled " + std::to_string(distance));
+    }
     void LayoutChanged() override { m_log.push_back("link layout"); }
     void EditingChanged() override { m_log.push_back(Editing() ? "link editing" : "link not editing"); }
     void RecordChanged(TField* field) override
@@ -40,8 +40,7 @@ private:
 
 struct Wiring
 {
-    explicit Wiring(Log& log)
-        : link(log)
+    explicit Wiring(Log& log) : link(log)
     {
         table.SetDatabaseName(datatest::kAlias);
         table.SetTableName("qa.db");
@@ -59,8 +58,8 @@ struct Wiring
         link.SetDataSource(&source);
     }
 
-    TTable table { nullptr };
-    TDataSource source { nullptr };
+    TTable table{nullptr};
+    TDataSource source{nullptr};
     RecordingLink link;
 };
 
@@ -81,7 +80,9 @@ TEST(DataSource, ReportsInThePlatformsOrder)
         Log Expected;
     };
     const Step steps[] = {
-        {"open", [&] { w.table.Open(); }, {"before open", "link active", "state 1", "data all", "after open"}},
+        {"open",
+         [&] { w.table.Open(); },
+         {"before open", "link active", "state 1", "data all", "after open"}},
         {"open again", [&] { w.table.Open(); }, {}},
         {"next", [&] { w.table.Next(); }, {"link scrolled 1", "data all"}},
         {"by 2", [&] { w.table.MoveBy(2); }, {"link scrolled 2", "data all"}},
@@ -93,25 +94,20 @@ TEST(DataSource, ReportsInThePlatformsOrder)
         {"last", [&] { w.table.Last(); }, {"link changed", "data all"}},
         {"hide a field", [&] { w.table.FieldByName("Q")->SetVisible(false); }, {"link layout", "data all"}},
         {"hide it again", [&] { w.table.FieldByName("Q")->SetVisible(false); }, {}},
-        {"set key",
-         [&] { w.table.SetKey(); },
-         {"link editing", "state 4", "link changed", "data all"}},
+        {"set key", [&] { w.table.SetKey(); }, {"link editing", "state 4", "link changed", "data all"}},
         {"key value",
          [&] { w.table.FieldByName("Number")->SetAsInteger(20); },
          {"link record Number", "data Number"}},
-        {"goto key",
-         [&] { w.table.GotoKey(); },
-         {"link not editing", "state 1", "link changed", "data all"}},
-        {"controls disabled", [&] {
+        {"goto key", [&] { w.table.GotoKey(); }, {"link not editing", "state 1", "link changed", "data all"}},
+        {"controls disabled",
+         [&] {
              w.table.DisableControls();
              w.table.Next();
              w.table.Next();
          },
          {}},
         {"controls enabled", [&] { w.table.EnableControls(); }, {"link changed", "data all"}},
-        {"close",
-         [&] { w.table.Close(); },
-         {"before close", "link inactive", "state 0", "after close"}},
+        {"close", [&] { w.table.Close(); }, {"before close", "link inactive", "state 0", "after close"}},
     };
     for (const Step& step : steps) {
         log.clear();
@@ -135,17 +131,17 @@ TEST(DataSource, RebindingRunsTheLinksThroughInactive)
 
     log.clear();
     w.link.SetDataSource(&otherSource);
-    EXPECT_EQ(log, (Log {"link inactive", "link active"}));
+    EXPECT_EQ(log, (Log{"link inactive", "link active"}));
     EXPECT_EQ(w.link.DataSet(), &other);
 
     w.link.SetDataSource(&w.source);
     log.clear();
     w.source.SetDataSet(&other);
-    EXPECT_EQ(log, (Log {"link inactive", "state 0", "link active", "state 1", "data all"}));
+    EXPECT_EQ(log, (Log{"link inactive", "state 0", "link active", "state 1", "data all"}));
 
     log.clear();
     w.source.SetEnabled(false);
-    EXPECT_EQ(log, (Log {"link inactive", "state 0"}));
+    EXPECT_EQ(log, (Log{"link inactive", "state 0"}));
     EXPECT_EQ(w.source.State(), dsInactive);
     w.source.SetEnabled(true);
     EXPECT_TRUE(w.link.Active());

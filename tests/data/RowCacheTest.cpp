@@ -28,18 +28,22 @@ struct CountingSource
 
 TEST(RowCache, FetchesWholeChunksOnlyOnMisses)
 {
-    CountingSource source {1000000, {}};
+    CountingSource source{1000000, {}};
     RowCache cache(64, 4);
     cache.SetFetcher(source.Fetcher());
     struct Case
     {
         int Row;
-        const char* Text;             // nullptr: no such row
-        std::pair<int, int> Fetched;  // {-1, 0}: served from the cache
+        const char* Text;            // nullptr: no such row
+        std::pair<int, int> Fetched; // {-1, 0}: served from the cache
     };
     const Case cases[] = {
-        {0, "0", {0, 64}},          {63, "63", {-1, 0}},          {64, "64", {64, 64}},
-        {999999, "999999", {999936, 64}}, {1000000, nullptr, {999936 + 64, 64}}, {-1, nullptr, {-1, 0}},
+        {0, "0", {0, 64}},
+        {63, "63", {-1, 0}},
+        {64, "64", {64, 64}},
+        {999999, "999999", {999936, 64}},
+        {1000000, nullptr, {999936 + 64, 64}},
+        {-1, nullptr, {-1, 0}},
         {5, "5", {-1, 0}},
     };
     for (const Case& c : cases) {
@@ -63,7 +67,7 @@ TEST(RowCache, FetchesWholeChunksOnlyOnMisses)
 
 TEST(RowCache, KeepsOnlyTheMostRecentlyUsedChunks)
 {
-    CountingSource source {10000, {}};
+    CountingSource source{10000, {}};
     RowCache cache(10, 3);
     cache.SetFetcher(source.Fetcher());
     for (int row : {0, 10, 20, 0, 30}) { // 10 is the least recently used when 30 comes

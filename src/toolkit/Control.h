@@ -250,7 +250,6 @@ private:
     friend class ControlWidget;
     friend class TWinControl;
     friend class TForm;
-    friend class TApplication;
     friend struct ControlPrivate;
 
     void Init();

@@ -172,16 +172,17 @@ void TForm::CreateFromDescription(const std::function<void()>& describe)
     if (OnCreate) {
         RunGuarded([this] { OnCreate(this); });
     }
+    // A form its description marks visible appears once it is complete.
+    if (m_visible && !m_form->window->isVisible()) {
+        m_visible = false;
+        SetVisible(true);
+    }
 }
 
 void TForm::Loaded()
 {
     TWinControl::Loaded();
     ApplyFormBounds();
-    if (m_visible) {
-        m_visible = false;
-        SetVisible(true);
-    }
 }
 
 // --- Window appearance -------------------------------------------------------------------

@@ -340,7 +340,9 @@ void TComboBox::PaintItem(QPainter* qpainter, int index, const TRect& rect, TOwn
     const bool selected = state.Contains(odSelected);
     m_canvas->Brush().SetStyle(bsSolid);
     m_canvas->Brush().SetColor(selected ? clHighlight : Color());
-    m_canvas->Font().SetColor(selected ? clHighlightText : Font().Color());
+    m_canvas->Font().SetColor(selected                     ? clHighlightText
+                              : state.Contains(odDisabled) ? clGrayText
+                                                           : Font().Color());
     RunGuarded([&] { DrawItem(index, rect, state); });
     m_canvas->Detach();
     qpainter->restore();

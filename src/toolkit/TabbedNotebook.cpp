@@ -160,7 +160,8 @@ int TTabbedNotebook::RowCount() const
 
 int TTabbedNotebook::StripHeight() const
 {
-    return kRaise + RowCount() * TabHeight();
+    // Room above the tabs for the selected one to stand out from whatever lies above.
+    return 2 * kRaise + RowCount() * TabHeight();
 }
 
 TTabbedNotebook::TabPlace TTabbedNotebook::Place(int index) const
@@ -189,7 +190,7 @@ TRect TTabbedNotebook::TabRect(int index) const
     // Rows further from the pages are indented a little, like stacked index cards.
     const int indent = (RowCount() - 1 - place.row) * kRaise * 2;
     TRect rect =
-        Bounds(kRaise + indent + place.column * tabWidth, kRaise + place.row * height, tabWidth, height);
+        Bounds(kRaise + indent + place.column * tabWidth, 2 * kRaise + place.row * height, tabWidth, height);
     if (index == PageIndex()) {
         InflateRect(rect, kRaise, kRaise);
         rect.Bottom += 1; // covers the page frame's top line

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
@@ -423,8 +424,7 @@ void TForm::SetVisible(bool visible)
             break;
         }
         EnsureHandle();
-        w->raise();
-        w->activateWindow();
+        BringToFront();
     } else {
         w->hide();
         m_active = false;
@@ -632,7 +632,10 @@ bool TForm::Active() const
 
 void TForm::BringToFront()
 {
-    m_form->window->raise();
+    // The offscreen platform has no stacking order and says so on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        m_form->window->raise();
+    }
     m_form->window->activateWindow();
 }
 

@@ -279,6 +279,16 @@ public:
                 [this](int section, int, int size) { SectionResized(section, size); });
     }
 
+    // The grid is going: from now on the view asks nothing of it (hiding the widget during the
+    // grid's destruction still moves the cell cursor).
+    void Detach()
+    {
+        m_grid = nullptr;
+        m_model->Attach(nullptr);
+        m_indicator->Attach(nullptr);
+        m_delegate->Attach(nullptr);
+    }
+
     GridModel& Model() { return *m_model; }
     void RepaintIndicator() { m_indicator->viewport()->update(); }
 
@@ -384,6 +394,7 @@ TCustomGrid::~TCustomGrid()
 {
     m_titleFont.OnChange = nullptr;
     m_provider = nullptr;
+    View()->Detach();
 }
 
 GridView* TCustomGrid::View() const

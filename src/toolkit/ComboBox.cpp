@@ -159,13 +159,21 @@ TComboBox::TComboBox(TComponent* owner)
     auto* style = new ComboListBelowStyle(QStyleFactory::create(box->style()->name()));
     style->setParent(box);
     box->setStyle(style);
-    QObject::connect(box, &QComboBox::activated, box, [this] { RunGuarded([this] { UserPicked(); }); });
-    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box,
-                     [this] { RunGuarded([this] { Change(); }); });
+    QObject::connect(box, &QComboBox::activated, box, [this] { RunGuarded([this] { Change(); }); });
+    ConnectEdit();
     SetBounds(0, 0, 145, 24);
 }
 
 TComboBox::~TComboBox() = default;
+
+void TComboBox::ConnectEdit()
+{
+    // Each editable style brings a new edit; typing in it is the combo box's change, and its
+    // keys and clicks are the combo box's events.
+    QLineEdit* edit = Box()->lineEdit();
+    QObject::connect(edit, &QLineEdit::textEdited, Box(), [this] { RunGuarded([this] { Change(); }); });
+    ForwardEventsFrom(edit);
+}
 
 ComboBoxWidget* TComboBox::Box() const
 {
@@ -204,8 +212,7 @@ void TComboBox::SetStyle(TComboBoxStyle value)
     Box()->setEditable(editable);
     if (editable) {
         Box()->setInsertPolicy(QComboBox::NoInsert);
-        QObject::connect(Box()->lineEdit(), &QLineEdit::textEdited, Box(),
-                         [this] { RunGuarded([this] { Change(); }); });
+        ConnectEdit();
         SetMaxLength(m_maxLength);
     }
     Box()->setCurrentIndex(index);
@@ -304,11 +311,6 @@ void TComboBox::SetDroppedDown(bool value)
     } else {
         Box()->hidePopup();
     }
-}
-
-void TComboBox::UserPicked()
-{
-    Change();
 }
 
 void TComboBox::Change()

@@ -96,9 +96,9 @@ private:
     friend class ComboItemDelegate;
 
     ComboBoxWidget* Box() const;
+    void ConnectEdit();
     bool OwnerDraw() const { return m_style == csOwnerDrawFixed || m_style == csOwnerDrawVariable; }
     void SyncItems();
-    void UserPicked();
     void PaintItem(QPainter* painter, int index, const TRect& rect, TOwnerDrawState state);
 
     std::unique_ptr<ComboItems> m_items;

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <vector>
@@ -308,4 +309,19 @@ TEST_F(TextControlsTest, AnErrorInTheUsersChangeHandlerIsShownOnceAndTheBoxGoesO
     ASSERT_EQ(script.Boxes().size(), 1u);
     EXPECT_EQ(script.Boxes()[0].Request.Text, "The query could not be opened");
     EXPECT_EQ(script.Boxes()[0].Request.Icon, miError);
+}
+
+TEST_F(TextControlsTest, TypingInAnEditableComboIsItsChangeAndItsKeys)
+{
+    auto* combo = Add<TComboBox>(form, 10, 10, 150, 22);
+    combo->Items().Add("alpha");
+    std::vector<String> log;
+    combo->OnChange = [&](TObject*) { log.push_back("change " + combo->Text()); };
+    combo->OnKeyPress = [&](TObject*, QChar& key) { log.push_back(QStringLiteral("key ") + key); };
+    combo->SetText("b");
+    combo->SetFocus();
+    Pump();
+    QWidget* edit = static_cast<QComboBox*>(combo->Widget())->lineEdit();
+    SendKey(edit, Qt::Key_X, "x");
+    EXPECT_EQ(log, (std::vector<String>{"key x", "change bx"}));
 }

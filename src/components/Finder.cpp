@@ -1,0 +1,714 @@
+#include "components/Finder.h"
+
+#include "components/Locate.h"
+#include "data/Query.h"
+#include "data/Table.h"
+#include "system/Beep.h"
+#include "system/DateTime.h"
+#include "system/NumberText.h"
+#include "toolkit/Button.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Label.h"
+#include "toolkit/MessageSeam.h"
+#include "toolkit/Notebook.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Screen.h"
+#include "toolkit/TabSet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr int kSmallestWholeNumber = -32768;
+constexpr int kLargestWholeNumber = 32767;
+// Floating-point values must stay below 2^127 in magnitude.
+const double kFloatLimit = std::ldexp(1.0, 127);
+
+// "TRUE" or "FALSE" with the letters a to z in either case; nothing else, not even blanks.
+bool IsLogicalText(const String& text)
+{
+    const auto equalsIgnoringAsciiCase = [&text](const char* word) {
+        const qsizetype length = static_cast<qsizetype>(std::char_traits<char>::length(word));
+        if (text.size() != length) {
+            return false;
+        }
+        for (qsizetype i = 0; i < length; ++i) {
+            char16_t c = text[i].unicode();
+            if (c >= u'a' && c <= u'z') {
+                c = static_cast<char16_t>(c - (u'a' - u'A'));
+            }
+            if (c != static_cast<char16_t>(word[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return equalsIgnoringAsciiCase("TRUE") || equalsIgnoringAsciiCase("FALSE");
+}
+
+// A number as SQL reads it: a full stop before the decimals whatever the locale says.
+// `significantDigits` 0 writes the shortest text that reads back as the same double.
+String SqlNumber(double value, int significantDigits)
+{
+    char text[64];
+    const std::to_chars_result result = significantDigits > 0
+                                            ? std::to_chars(std::begin(text), std::end(text), value,
+                                                            std::chars_format::general, significantDigits)
+                                            : std::to_chars(std::begin(text), std::end(text), value);
+    return String::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
+}
+
+// Double quotes inside a quoted name are written twice, so no name can end the quotes early.
+String QuotedName(const String& name)
+{
+    String quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+String ValueLiteral(bool quoted, const String& value)
+{
+    if (!quoted) {
+        return value;
+    }
+    String literal = value;
+    literal.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + literal + u'\'';
+}
+
+// The table's own name without the folder it may be given with.
+String BaseTableName(const String& tableName)
+{
+    const qsizetype separator =
+        std::max({tableName.lastIndexOf(u'\\'), tableName.lastIndexOf(u':'), tableName.lastIndexOf(u'/')});
+    return tableName.mid(separator + 1);
+}
+
+struct LabelDescription
+{
+    const char* name;
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+    bool regular;
+};
+
+} // namespace
+
+TMatchKinds MatchKindsFor(TFieldType type)
+{
+    switch (type) {
+    case ftString:
+        return {mkExact, mkWildcard, mkRange};
+    case ftBoolean:
+        return {mkExact};
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return {mkExact, mkRange};
+    default:
+        return {};
+    }
+}
+
+String MatchKindName(TMatchKind kind)
+{
+    switch (kind) {
+    case mkExact:
+        return String::fromLatin1(findermessages::kExactMatch);
+    case mkWildcard:
+        return String::fromLatin1(findermessages::kWildcardMatch);
+    case mkRange:
+        return String::fromLatin1(findermessages::kRangeMatch);
+    }
+    return String();
+}
+
+TFindForm::TFindForm(TComponent* owner) : TForm(owner)
+{
+    CreateFromDescription([this] { Describe(); });
+}
+
+TFindForm::~TFindForm() = default;
+
+// --- The form description.
+
+void TFindForm::Describe()
+{
+    SetName("FindForm");
+    SetCaption("Locate Field Value");
+    SetBorderStyle(bsDialog);
+    SetBorderIcons({biSystemMenu});
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poScreenCenter);
+    SetClientWidth(258);
+    SetClientHeight(245);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    Font().SetStyle({fsBold});
+    Font().SetColor(clBlack);
+
+    m_notebook1 = new TNotebook(this);
+    m_notebook1->SetName("Notebook1");
+    m_notebook1->SetParent(this);
+    m_notebook1->SetBoundsRect(Bounds(0, 0, 258, 119));
+    m_notebook1->SetAlign(alTop);
+    m_notebook1->SetHint("Enter search value");
+    m_notebook1->Pages().Add(MatchKindName(mkExact));
+    m_notebook1->Pages().Add(MatchKindName(mkWildcard));
+    m_notebook1->Pages().Add(MatchKindName(mkRange));
+    DescribeExactPage();
+    DescribeWildcardPage();
+    DescribeRangePage();
+
+    m_comboBox1 = NewFieldList("ComboBox1", 80);
+    m_comboBox1->OnChange = [this](TObject* sender) { ComboBox1Change(sender); };
+
+    m_button1 = NewButton("Button1", "&Find", "Find recrords on search criteria", 10);
+    m_button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+    m_button2 = NewButton("Button2", "Find &Next", "Find next record", 90);
+    m_button2->SetEnabled(false);
+    m_button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+
+    m_panel1 = new TPanel(this);
+    m_panel1->SetName("Panel1");
+    m_panel1->SetParent(this);
+    m_panel1->SetBoundsRect(Bounds(0, 222, 258, 23));
+    m_panel1->SetAlign(alBottom);
+    m_panel1->SetBevelInner(bvLowered);
+    m_panel1->SetCaption(String());
+
+    m_comboBox2 = NewFieldList("ComboBox2", 78);
+    m_comboBox2->SetVisible(false);
+    m_comboBox2->OnChange = [this](TObject* sender) { ComboBox2Change(sender); };
+
+    m_button3 = NewButton("Button3", "Find &Prior", "Find prior record", 170);
+    m_button3->SetEnabled(false);
+    m_button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
+
+    // The tabs hang from the notebook's lower edge, so they lie above it.
+    m_tabSet1 = new TTabSet(this);
+    m_tabSet1->SetName("TabSet1");
+    m_tabSet1->SetParent(this);
+    m_tabSet1->SetBoundsRect(Bounds(0, 118, 259, 21));
+    m_tabSet1->SetHint("Select search type");
+    m_tabSet1->Font().Assign(Font());
+    m_tabSet1->Font().SetStyle({});
+    m_tabSet1->Font().SetColor(clWindowText);
+    m_tabSet1->Tabs().Add(MatchKindName(mkExact));
+    m_tabSet1->Tabs().Add(MatchKindName(mkWildcard));
+    m_tabSet1->Tabs().Add(MatchKindName(mkRange));
+    m_tabSet1->SetTabIndex(0);
+    m_tabSet1->OnClick = [this](TObject* sender) { TabSet1Click(sender); };
+
+    m_label3 = NewLabel(this, "Label3", "Search Field", 2, 150, 72, 13, false);
+
+    m_query1 = new TQuery(this);
+    m_query1->SetName("Query1");
+    // Only a placeholder: every search replaces it before the query opens.
+    m_query1->SQL().Add("SELECT * FROM :p1 WHERE :p2 :p3 :p4;");
+
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+}
+
+void TFindForm::DescribeExactPage()
+{
+    TPage* page = m_notebook1->Page(0);
+    NewLabel(page, "Label16", "Search Value", 8, 8, 77, 13, false);
+    m_exactEdit1 = NewEdit(page, "ExactEdit1", 6);
+    const LabelDescription labels[] = {
+        {"Label4", "Example:", 8, 30, 52, 13, false},
+        {"Label15", "Exact match is case sensitive", 48, 56, 139, 13, true},
+        {"Label14", "JONES selects JONES, not Jones", 38, 76, 161, 13, true},
+    };
+    for (const LabelDescription& l : labels) {
+        NewLabel(page, l.name, l.caption, l.left, l.top, l.width, l.height, l.regular);
+    }
+}
+
+void TFindForm::DescribeWildcardPage()
+{
+    TPage* page = m_notebook1->Page(1);
+    NewLabel(page, "Label17", "Search Value", 6, 8, 77, 13, false);
+    m_wildEdit1 = NewEdit(page, "WildEdit1", 6);
+    const LabelDescription labels[] = {
+        {"Label5", "Examples:", 8, 30, 58, 13, false},
+        {"Label10", "SM% selects Smith, Smyth, etc.", 54, 46, 148, 13, true},
+        {"Label12", "_all selects Call, Tall && Mall but not Mail", 38, 62, 184, 13, true},
+        {"Label13", "Underscores = Replace single characters ", 32, 84, 198, 13, true},
+        {"Label19", "Percent signs = Replace multiple characters", 26, 100, 207, 13, true},
+    };
+    for (const LabelDescription& l : labels) {
+        NewLabel(page, l.name, l.caption, l.left, l.top, l.width, l.height, l.regular);
+    }
+}
+
+void TFindForm::DescribeRangePage()
+{
+    TPage* page = m_notebook1->Page(2);
+    TLabel* label11 = NewLabel(page, "Label11", "Range Values", 14, 12, 42, 26, false);
+    label11->SetWordWrap(true);
+    NewLabel(page, "Label1", ">=", 66, 10, 15, 13, false);
+    m_edit2 = NewEdit(page, "Edit2", 6);
+    NewLabel(page, "Label2", "<=", 64, 30, 15, 13, false);
+    m_edit3 = NewEdit(page, "Edit3", 28);
+    const LabelDescription labels[] = {
+        {"Label6", "Example:", 10, 54, 52, 13, false},
+        {"Label7", ">= 3/01/95", 102, 62, 55, 13, true},
+        {"Label8", "<= 3/31/95", 102, 80, 55, 13, true},
+        {"Label9", "Selects all records in March of 95", 46, 96, 157, 13, true},
+    };
+    for (const LabelDescription& l : labels) {
+        NewLabel(page, l.name, l.caption, l.left, l.top, l.width, l.height, l.regular);
+    }
+}
+
+TLabel* TFindForm::NewLabel(TWinControl* parent, const char* name, const char* caption, int left, int top,
+                            int width, int height, bool regular)
+{
+    auto* label = new TLabel(this);
+    label->SetName(name);
+    label->SetParent(parent);
+    label->SetBoundsRect(Bounds(left, top, width, height));
+    label->SetCaption(caption);
+    if (regular) {
+        label->Font().Assign(Font());
+        label->Font().SetStyle({});
+    }
+    return label;
+}
+
+TEdit* TFindForm::NewEdit(TWinControl* parent, const char* name, int top)
+{
+    auto* edit = new TEdit(this);
+    edit->SetName(name);
+    edit->SetParent(parent);
+    edit->SetBoundsRect(Bounds(88, top, 161, 20));
+    edit->SetTabStop(true);
+    return edit;
+}
+
+TButton* TFindForm::NewButton(const char* name, const char* caption, const char* hint, int left)
+{
+    auto* button = new TButton(this);
+    button->SetName(name);
+    button->SetParent(this);
+    button->SetBoundsRect(Bounds(left, 188, 77, 31));
+    button->SetCaption(caption);
+    button->SetHint(hint);
+    return button;
+}
+
+TComboBox* TFindForm::NewFieldList(const char* name, int left)
+{
+    auto* box = new TComboBox(this);
+    box->SetName(name);
+    box->SetParent(this);
+    box->SetBoundsRect(Bounds(left, 146, 171, 20));
+    box->SetStyle(csDropDownList);
+    box->SetItemHeight(13);
+    box->SetHint("Select search field");
+    return box;
+}
+
+// --- Lifecycle and handlers.
+
+void TFindForm::SetSearchTable(TTable* table)
+{
+    if (table == m_searchTable) {
+        return;
+    }
+    if (m_searchTable) {
+        RemoveFreeNotification(m_searchTable);
+    }
+    m_searchTable = table;
+    if (m_searchTable) {
+        FreeNotification(m_searchTable);
+    }
+}
+
+void TFindForm::Notification(TComponent* component, TOperation operation)
+{
+    TForm::Notification(component, operation);
+    if (operation == opRemove && component == m_searchTable && m_searchTable) {
+        // Nothing is left to search or to move.
+        m_searchTable = nullptr;
+        Release();
+    }
+}
+
+void TFindForm::FormCreate(TObject*)
+{
+    m_button2->SetEnabled(false);
+    m_button3->SetEnabled(false);
+}
+
+void TFindForm::FormShow(TObject*)
+{
+    InitSearchFields();
+}
+
+void TFindForm::InitSearchFields()
+{
+    if (!m_searchTable || !m_searchTable->Active()) {
+        const String table = m_searchTable ? m_searchTable->TableName() : String();
+        MessageDlg(table + String::fromLatin1(findermessages::kNotActive), mtError, {mbOK});
+        Close();
+        return;
+    }
+    m_comboBox1->Items().Clear();
+    m_comboBox2->Items().Clear();
+    for (int i = 0; i < m_searchTable->FieldCount(); ++i) {
+        const TField* field = m_searchTable->Fields(i);
+        if (!MatchKindsFor(field->DataType()).Empty()) {
+            m_comboBox2->Items().Add(field->DisplayLabel());
+            m_comboBox1->Items().Add(field->FieldName());
+        }
+    }
+    m_query1->SetDatabaseName(m_searchTable->DatabaseName());
+    m_comboBox1->SetItemIndex(0);
+    m_comboBox2->SetItemIndex(0);
+    m_comboBox2->SetVisible(m_useDisplayLabels);
+    m_comboBox1->SetVisible(!m_useDisplayLabels);
+    UpdateMatchKinds();
+}
+
+void TFindForm::FormClose(TObject*, TCloseAction& action)
+{
+    action = caFree;
+}
+
+void TFindForm::ComboBox1Change(TObject*)
+{
+    UpdateMatchKinds();
+}
+
+void TFindForm::ComboBox2Change(TObject*)
+{
+    m_comboBox1->SetItemIndex(m_comboBox2->ItemIndex());
+    UpdateMatchKinds();
+}
+
+void TFindForm::TabSet1Click(TObject*)
+{
+    const int tab = m_tabSet1->TabIndex();
+    if (tab >= 0) {
+        m_notebook1->SetActivePage(m_tabSet1->Tabs()[tab]);
+    }
+}
+
+void TFindForm::Button1Click(TObject*)
+{
+    const String page = m_notebook1->ActivePage();
+    bool quoted = false;
+    String value;
+    if (page == MatchKindName(mkExact) || page == MatchKindName(mkWildcard)) {
+        const bool exact = page == MatchKindName(mkExact);
+        const String text = (exact ? m_exactEdit1 : m_wildEdit1)->Text();
+        if (text.isEmpty() || !CheckSearchValue(text, quoted, value)) {
+            return;
+        }
+        RunSearch(exact ? BuildExactStatement(quoted, value) : BuildWildcardStatement(quoted, value));
+    } else if (page == MatchKindName(mkRange)) {
+        const String lowText = m_edit2->Text();
+        const String highText = m_edit3->Text();
+        if (lowText.isEmpty() || highText.isEmpty()) {
+            return;
+        }
+        // Both bounds are checked, high first, so the user hears about each one that is wrong.
+        String highValue;
+        const bool highValid = CheckSearchValue(highText, quoted, highValue);
+        String lowValue;
+        const bool lowValid = CheckSearchValue(lowText, quoted, lowValue);
+        if (highValid && lowValid) {
+            RunSearch(BuildRangeStatement(quoted, lowValue, highValue));
+        }
+    }
+}
+
+void TFindForm::Button2Click(TObject*)
+{
+    FindNextMatch();
+}
+
+void TFindForm::Button3Click(TObject*)
+{
+    FindPriorMatch();
+}
+
+// --- Search operations.
+
+TTable& TFindForm::Table() const
+{
+    if (!m_searchTable) {
+        throw ETDBLocateError(String::fromLatin1(locatemessages::kSearchTableNotAssigned));
+    }
+    return *m_searchTable;
+}
+
+TField* TFindForm::SearchField() const
+{
+    return Table().FieldByName(m_comboBox1->Text());
+}
+
+void TFindForm::UpdateMatchKinds()
+{
+    m_tabSet1->Tabs().Clear();
+    const TMatchKinds kinds = MatchKindsFor(SearchField()->DataType());
+    for (TMatchKind kind : {mkExact, mkWildcard, mkRange}) {
+        if (kinds.Contains(kind)) {
+            m_tabSet1->Tabs().Add(MatchKindName(kind));
+        }
+    }
+    m_notebook1->SetPageIndex(0);
+    m_tabSet1->SetTabIndex(0);
+    m_tabSet1->Repaint();
+}
+
+bool TFindForm::CheckSearchValue(const String& value, bool& quoted, String& statementValue)
+{
+    quoted = false;
+    statementValue = value;
+    const char* mismatch = nullptr;
+    // Unquoted values go into the statement as the number that was read, never as the typed
+    // text, so only a number can stand there.
+    switch (SearchField()->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord: {
+        std::int32_t number = 0;
+        if (TryStrToInt(value, number) && number >= kSmallestWholeNumber && number <= kLargestWholeNumber) {
+            statementValue = String::number(number);
+            return true;
+        }
+        mismatch = findermessages::kIntegerMismatch;
+        break;
+    }
+    case ftFloat:
+    case ftCurrency: {
+        double number = 0;
+        if (TryStrToFloat(value, number) && std::fabs(number) < kFloatLimit) {
+            statementValue = SqlNumber(number, 0);
+            return true;
+        }
+        mismatch = findermessages::kFloatMismatch;
+        break;
+    }
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+        TDateTime dateTime = 0;
+        if (TryStrToDateTime(value, dateTime)) {
+            statementValue = SqlNumber(dateTime, 15);
+            return true;
+        }
+        mismatch = findermessages::kDateTimeMismatch;
+        break;
+    }
+    case ftBoolean:
+        quoted = true;
+        if (IsLogicalText(value)) {
+            return true;
+        }
+        mismatch = findermessages::kLogicalMismatch;
+        break;
+    default:
+        // Strings, and anything else that reaches here, only ever go in quotes.
+        quoted = true;
+        return true;
+    }
+    MessageDlg(String::fromLatin1(mismatch), mtError, {mbOK});
+    return false;
+}
+
+bool TFindForm::LocalTable() const
+{
+    return Table().DriverType().compare(QStringLiteral("STANDARD"), Qt::CaseInsensitive) == 0;
+}
+
+String TFindForm::StatementHead() const
+{
+    const String table = BaseTableName(Table().TableName());
+    return "SELECT * FROM " + (LocalTable() ? QuotedName(table) : table) + " t WHERE ";
+}
+
+String TFindForm::FieldReference() const
+{
+    // The name as the table has it, not as the list shows it, so that only a field of the
+    // table can stand in the statement.
+    const String name = SearchField()->FieldName();
+    return LocalTable() ? "t." + QuotedName(name) : name;
+}
+
+String TFindForm::BuildExactStatement(bool quoted, const String& value) const
+{
+    return StatementHead() + FieldReference() + " = " + ValueLiteral(quoted, value);
+}
+
+String TFindForm::BuildWildcardStatement(bool quoted, const String& value) const
+{
+    return StatementHead() + FieldReference() + " LIKE " + ValueLiteral(quoted, value);
+}
+
+String TFindForm::BuildRangeStatement(bool quoted, const String& lowValue, const String& highValue) const
+{
+    const String field = FieldReference();
+    return StatementHead() + field + " >= " + ValueLiteral(quoted, lowValue) + " AND " + field +
+           " <= " + ValueLiteral(quoted, highValue);
+}
+
+void TFindForm::ShowStatus(const String& text)
+{
+    m_panel1->SetCaption(text);
+    m_panel1->Repaint();
+}
+
+void TFindForm::RunSearch(const String& statement)
+{
+    // The hourglass goes on every way out, also when the statement fails.
+    const TCursor previousCursor = Screen ? Screen->Cursor() : crDefault;
+    const auto setCursor = [](TCursor cursor) {
+        if (Screen) {
+            Screen->SetCursor(cursor);
+        }
+    };
+    try {
+        setCursor(crHourGlass);
+        m_button2->SetEnabled(false);
+        m_button3->SetEnabled(false);
+        m_query1->Close();
+        m_query1->SQL().Clear();
+        m_query1->SQL().Add(statement);
+        ShowStatus(String::fromLatin1(findermessages::kSearching));
+        m_query1->Open();
+        setCursor(previousCursor);
+        const int rows = m_query1->RecordCount();
+        if (rows > 0) {
+            m_matchCount = rows;
+            m_currentMatch = 1;
+            ShowStatus(String::number(m_matchCount) + String::fromLatin1(findermessages::kMatchesFound));
+            if (!PositionOnMatch()) {
+                Beep();
+            }
+            if (m_matchCount > 1) {
+                m_button2->SetEnabled(true);
+            }
+        } else {
+            ShowStatus(String::fromLatin1(findermessages::kNoMatches));
+        }
+    } catch (const Exception& error) {
+        setCursor(previousCursor);
+        MessageDlg(String::fromLatin1(findermessages::kQueryFailure) + error.Message(), mtError, {mbOK});
+    } catch (const std::exception& error) {
+        setCursor(previousCursor);
+        MessageDlg(String::fromLatin1(findermessages::kQueryFailure) + String::fromUtf8(error.what()),
+                   mtError, {mbOK});
+    }
+}
+
+bool TFindForm::PositionOnMatch()
+{
+    TTable* table = &Table();
+    table->EditKey();
+    try {
+        const int keyCount = table->IndexFieldCount();
+        for (int i = 0; i < keyCount; ++i) {
+            TField* key = table->IndexFields(i);
+            const TField* match = m_query1->FieldByName(key->FieldName());
+            const TFieldType type = key->DataType();
+            if (MatchKindsFor(type).Empty()) {
+                continue; // no accessor carries these types into a key
+            }
+            if (match->IsNull()) {
+                // A blank key stays blank: read as text or number it would become "" or 0 and
+                // could land on another record.
+                key->Clear();
+                continue;
+            }
+            switch (type) {
+            case ftString:
+                key->SetAsString(match->AsString());
+                break;
+            case ftSmallint:
+            case ftInteger:
+            case ftWord:
+                key->SetAsInteger(match->AsInteger());
+                break;
+            case ftBoolean:
+                key->SetAsBoolean(match->AsBoolean());
+                break;
+            case ftFloat:
+            case ftCurrency:
+                key->SetAsFloat(match->AsFloat());
+                break;
+            default: // date, time, date-time
+                key->SetAsDateTime(match->AsDateTime());
+                break;
+            }
+        }
+        table->SetKeyFieldCount(keyCount);
+        return table->GotoKey();
+    } catch (...) {
+        // The table must not be left editing its key, or every view of it would stall.
+        if (table->State() == dsSetKey) {
+            table->CheckBrowseMode();
+        }
+        throw;
+    }
+}
+
+void TFindForm::ShowOccurrence(const char* wording)
+{
+    ShowStatus(String::fromLatin1(wording) + String::number(m_currentMatch) + " of " +
+               String::number(m_matchCount));
+}
+
+void TFindForm::FindNextMatch()
+{
+    m_query1->Next();
+    if (m_query1->Eof()) {
+        return;
+    }
+    if (!PositionOnMatch()) {
+        // Back to the row the counter stands for, so the next step counts right.
+        m_query1->Prior();
+        Beep();
+        return;
+    }
+    ++m_currentMatch;
+    m_button3->SetEnabled(m_currentMatch > 1);
+    m_button2->SetEnabled(m_currentMatch != m_matchCount);
+    ShowOccurrence(findermessages::kNextOccurrence);
+}
+
+void TFindForm::FindPriorMatch()
+{
+    m_query1->Prior();
+    if (m_query1->Bof()) {
+        return;
+    }
+    if (!PositionOnMatch()) {
+        m_query1->Next();
+        Beep();
+        return;
+    }
+    --m_currentMatch;
+    m_button2->SetEnabled(m_currentMatch < m_matchCount);
+    m_button3->SetEnabled(m_currentMatch != 1);
+    ShowOccurrence(findermessages::kPriorOccurrence);
+}

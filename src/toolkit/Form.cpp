@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -540,6 +541,14 @@ TModalResult TForm::ShowModal()
     m_modal = true;
     m_form->loopClosed = false;
     w->setWindowModality(Qt::ApplicationModal);
+    // Kept above the window it was opened from, whatever the window manager's stacking.
+    QWidget* opener = QApplication::activeWindow();
+    if (opener && opener != w) {
+        w->winId();
+        if (w->windowHandle() && opener->windowHandle()) {
+            w->windowHandle()->setTransientParent(opener->windowHandle());
+        }
+    }
     TModalResult result = mrCancel;
     try {
         Show();

@@ -10,6 +10,7 @@
 #include "toolkit/MessageSeam.h"
 #include "toolkit/Screen.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -264,6 +265,20 @@ TEST_F(FormFixture, ClientSizeScreenCentreAndBorderStyles)
     form->SetBounds(200, 97, 437, 330);
     Pump();
     EXPECT_EQ(form->BoundsRect(), Bounds(200, 97, 437, 330));
+}
+
+TEST_F(FormFixture, TheClientAreaIsFilledWithTheFormsColour)
+{
+    auto* form = new TForm(&app);
+    form->SetBorderStyle(bsDialog);
+    form->SetClientWidth(120);
+    form->SetClientHeight(80);
+    form->SetColor(clYellow);
+    form->Show();
+    Pump();
+    const QImage image = form->Widget()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(60, 40), QColor(Qt::yellow));
+    EXPECT_EQ(image.pixelColor(119, 79), QColor(Qt::yellow));
 }
 
 TEST_F(FormFixture, MenuBarTakesItsHeightFromTheClientArea)

@@ -32,6 +32,7 @@ public:
     void AdjustClientRect(TRect& rect) const override { InflateRect(rect, -m_border, -m_border); }
     std::vector<String> log;
     int created{0};
+    int destroyed{0};
     int ticks{0};
     using TWinControl::StartTimer;
     using TWinControl::StopTimer;
@@ -41,6 +42,11 @@ protected:
     {
         TCustomControl::CreateWnd();
         ++created;
+    }
+    void DestroyWnd() override
+    {
+        ++destroyed;
+        TCustomControl::DestroyWnd();
     }
     void WindowTimer(int id) override
     {
@@ -417,6 +423,14 @@ TEST_F(ControlFixture, WindowTimersTickUntilStoppedAndTheWindowComesWithTheFirst
     Pump();
     EXPECT_EQ(box->ticks, ticks);
     EXPECT_FALSE(box->TimerActive(1));
+
+    // Taking the window away stops its timers; the next need creates it again.
+    box->StartTimer(1, 10);
+    box->DestroyHandle();
+    EXPECT_EQ(box->destroyed, 1);
+    EXPECT_FALSE(box->TimerActive(1));
+    box->HandleNeeded();
+    EXPECT_EQ(box->created, 2);
 }
 
 TEST_F(ControlFixture, PaintingOutsideAPaintEventReachesTheScreen)

@@ -92,6 +92,8 @@ int Run()
     auto splash = std::make_unique<TSplashScreen>(Application);
     try {
         splash->Show();
+        // Lets the window system map the splash, so the repaints below reach the screen.
+        Application->ProcessMessages();
         SetProgress(*splash, 25);
         const String programDir = ProgramDirectory();
         RegisterAlias(programDir);

@@ -62,9 +62,13 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner)
 
 TMainForm::~TMainForm()
 {
-    if (Application && Application->OnHint) {
+    if (Application) {
         Application->OnHint = nullptr;
     }
+    // The handlers of the memos and the notebook call back into this window, so its
+    // components go while it is still whole.
+    SetComponentStateFlag(csDestroying, true);
+    DestroyComponents();
     if (MainForm == this) {
         MainForm = nullptr;
     }
@@ -441,6 +445,10 @@ TDataSet* TMainForm::CurrentDataSet() const
 
 void TMainForm::UpdateCommands()
 {
+    // The memos still report changes while the window takes its components apart.
+    if (ComponentState().Contains(csDestroying)) {
+        return;
+    }
     const String page = TabbedNotebook1->ActivePage();
     if (page == kTopicsPage) {
         CategoryComboBox->SetEnabled(true);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -33,8 +34,10 @@ Qt::Alignment ToQtAlignment(TAlignment alignment)
 
 } // namespace
 
-// The rows as Qt sees them. The count is kept here, because Qt must hear of every change
-// of it through a reset; the cells come from the provider each time Qt paints one.
+// The rows as Qt sees them: only the window of rows that fits the view, starting at the
+// provider's row Offset(). Qt's views keep a record for every row they are given, so a
+// million-row table given whole would cost memory and time for rows never shown; the grid
+// scrolls the window instead. The cells come from the provider each time Qt paints one.
 class GridModel : public QAbstractTableModel
 {
 public:
@@ -77,6 +80,16 @@ public:
     }
 
     int Rows() const { return m_rows; }
+    int Offset() const { return m_offset; }
+    void SetOffset(int offset)
+    {
+        if (offset != m_offset && m_rows > 0 && m_columns > 0) {
+            m_offset = offset;
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {Qt::DisplayRole});
+        } else {
+            m_offset = offset;
+        }
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -100,7 +113,8 @@ public:
             String text;
             // Reading a row may fail (a damaged file); the error is reported once the paint
             // is over, and the cell stays empty.
-            RunGuardedDeferred([&] { text = provider->GridCellText(index.row(), index.column()); });
+            RunGuardedDeferred(
+                [&] { text = provider->GridCellText(m_offset + index.row(), index.column()); });
             return text;
         }
         if (role == Qt::TextAlignmentRole && index.column() < m_grid->ColumnCount()) {
@@ -132,6 +146,7 @@ private:
     TCustomGrid* m_grid{nullptr};
     int m_rows{0};
     int m_columns{0};
+    int m_offset{0};
 };
 
 namespace {
@@ -158,7 +173,7 @@ protected:
         painter->setPen(palette().dark().color());
         painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-        if (m_grid && logicalIndex == m_grid->CurrentRow()) {
+        if (m_grid && logicalIndex + m_grid->TopRow() == m_grid->CurrentRow()) {
             PaintIndicator(*painter, rect.adjusted(0, 0, -1, -1), m_grid->Indicator());
         }
         painter->restore();
@@ -292,7 +307,67 @@ public:
     GridModel& Model() { return *m_model; }
     void RepaintIndicator() { m_indicator->viewport()->update(); }
 
+    // The scroll bar stands for all the provider's rows, not the window's.
+    void SyncScrollBar()
+    {
+        if (!m_grid) {
+            return;
+        }
+        ++m_syncing;
+        const int window = m_model->Rows();
+        verticalScrollBar()->setRange(0, std::max(0, m_grid->m_rowCount - window));
+        verticalScrollBar()->setPageStep(std::max(1, window));
+        verticalScrollBar()->setSingleStep(1);
+        verticalScrollBar()->setValue(m_model->Offset());
+        --m_syncing;
+    }
+
+    // Rows that fit the viewport whole.
+    int FittingRows() const
+    {
+        const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+        return std::max(1, viewport()->height() / rowHeight);
+    }
+
+    // Qt scrolls to a cell by its place in the window, which is not the scroll bar's place;
+    // only the horizontal part of that may stand.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        ++m_syncing;
+        QTableView::scrollTo(index, hint);
+        --m_syncing;
+        SyncScrollBar();
+    }
+
 protected:
+    void updateGeometries() override
+    {
+        // The base sets the scroll bar for the window's rows; that passing value is not a scroll.
+        ++m_syncing;
+        QTableView::updateGeometries();
+        --m_syncing;
+        SyncScrollBar();
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableView::scrollContentsBy(dx, 0);
+        if (dy != 0 && m_syncing == 0 && m_grid) {
+            TCustomGrid* grid = m_grid;
+            const int top = verticalScrollBar()->value();
+            RunGuarded([grid, top] { grid->ScrollToTop(top); });
+        }
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        if (m_grid) {
+            TCustomGrid* grid = m_grid;
+            RunGuarded([grid] { grid->UpdateWindow(); });
+        }
+    }
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         TGridProvider* provider = m_grid ? m_grid->Provider() : nullptr;
@@ -335,12 +410,13 @@ protected:
                 break;
             }
         });
+        const int row = std::max(0, m_grid->CurrentRow() - m_model->Offset());
         if (!handled) {
             const QModelIndex next = QTableView::moveCursor(action, modifiers);
             // Left, right, Home, End and Tab move between the cells of the current row only.
-            return next.isValid() ? m_model->index(std::max(0, m_grid->CurrentRow()), next.column()) : next;
+            return next.isValid() ? m_model->index(row, next.column()) : next;
         }
-        return m_model->index(std::max(0, m_grid->CurrentRow()), std::max(0, m_grid->CurrentColumn()));
+        return m_model->index(row, std::max(0, m_grid->CurrentColumn()));
     }
 
 private:
@@ -350,9 +426,10 @@ private:
             return;
         }
         m_grid->m_currentColumn = current.column();
-        if (current.row() != m_grid->CurrentRow() && m_grid->Provider()) {
+        const int row = m_model->Offset() + current.row();
+        if (row != m_grid->CurrentRow() && m_grid->Provider()) {
             TCustomGrid* grid = m_grid;
-            RunGuarded([grid, row = current.row()] { grid->Provider()->GridMoveTo(row); });
+            RunGuarded([grid, row] { grid->Provider()->GridMoveTo(row); });
             // The provider answers with the row it really moved to; without an answer the
             // cell cursor returns to the current row.
             grid->SetCurrentRow(grid->CurrentRow());
@@ -372,6 +449,7 @@ private:
     GridModel* m_model;
     IndicatorHeader* m_indicator;
     CellDelegate* m_delegate;
+    int m_syncing{0};
 };
 
 TCustomGrid::TCustomGrid(TComponent* owner) : TWinControl(owner, new GridView())
@@ -411,8 +489,9 @@ void TCustomGrid::SetProvider(TGridProvider* provider)
 void TCustomGrid::SetColumns(const std::vector<TGridColumn>& columns)
 {
     m_columns = columns;
+    m_rowCount = m_provider ? std::max(0, m_provider->GridRowCount()) : 0;
     ++m_programChange;
-    View()->Model().SetShape(m_provider ? m_provider->GridRowCount() : 0, ColumnCount());
+    ApplyWindow(View()->Model().Offset());
     View()->Model().ContentsChanged();
     for (int c = 0; c < ColumnCount(); ++c) {
         View()->horizontalHeader()->resizeSection(c, m_columns[static_cast<std::size_t>(c)].Width);
@@ -451,8 +530,8 @@ void TCustomGrid::ColumnResizedByUser(int column, int width)
 
 void TCustomGrid::RowsChanged()
 {
-    const int rows = m_provider ? m_provider->GridRowCount() : 0;
-    if (rows != View()->Model().Rows() || View()->Model().columnCount() != ColumnCount()) {
+    const int rows = m_provider ? std::max(0, m_provider->GridRowCount()) : 0;
+    if (rows != m_rowCount || View()->Model().columnCount() != ColumnCount()) {
         SetColumns(m_columns);
     } else {
         View()->Model().ContentsChanged();
@@ -460,15 +539,40 @@ void TCustomGrid::RowsChanged()
     }
 }
 
-void TCustomGrid::SetCurrentRow(int row)
+void TCustomGrid::ApplyWindow(int top)
+{
+
+    GridView* view = View();
+    const int window = std::min(m_rowCount, view->FittingRows());
+    view->Model().SetShape(window, ColumnCount());
+    view->Model().SetOffset(std::clamp(top, 0, std::max(0, m_rowCount - window)));
+    view->SyncScrollBar();
+}
+
+void TCustomGrid::UpdateWindow()
+{
+    ++m_programChange;
+    ApplyWindow(View()->Model().Offset());
+    --m_programChange;
+    SetCurrentRow(m_currentRow);
+}
+
+void TCustomGrid::ScrollToTop(int top)
+{
+
+    ++m_programChange;
+    ApplyWindow(top);
+    --m_programChange;
+    ShowCurrentCell();
+}
+
+void TCustomGrid::ShowCurrentCell()
 {
     GridView* view = View();
-    const int rows = view->Model().Rows();
-    m_currentRow = row >= 0 && row < rows ? row : -1;
+    const int row = m_currentRow - view->Model().Offset();
     ++m_programChange;
-    if (m_currentRow >= 0 && ColumnCount() > 0) {
-        const QModelIndex index =
-            view->Model().index(m_currentRow, std::clamp(m_currentColumn, 0, ColumnCount() - 1));
+    if (m_currentRow >= 0 && row >= 0 && row < view->Model().Rows() && ColumnCount() > 0) {
+        const QModelIndex index = view->Model().index(row, std::clamp(m_currentColumn, 0, ColumnCount() - 1));
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         view->scrollTo(index);
     } else {
@@ -476,6 +580,24 @@ void TCustomGrid::SetCurrentRow(int row)
     }
     --m_programChange;
     view->RepaintIndicator();
+}
+
+void TCustomGrid::SetCurrentRow(int row)
+{
+    GridView* view = View();
+    m_currentRow = row >= 0 && row < m_rowCount ? row : -1;
+
+    if (m_currentRow >= 0) {
+        // The window moves just far enough to show the row.
+        const int top = view->Model().Offset();
+        const int window = view->Model().Rows();
+        if (m_currentRow < top || m_currentRow >= top + window) {
+            ++m_programChange;
+            ApplyWindow(m_currentRow < top ? m_currentRow : m_currentRow - window + 1);
+            --m_programChange;
+        }
+    }
+    ShowCurrentCell();
 }
 
 void TCustomGrid::SetCurrentColumn(int column)
@@ -486,20 +608,19 @@ void TCustomGrid::SetCurrentColumn(int column)
 
 int TCustomGrid::TopRow() const
 {
-    const int row = View()->rowAt(0);
-    return row < 0 ? 0 : row;
+    return View()->Model().Offset();
 }
 
 int TCustomGrid::VisibleRowCount() const
 {
-    const int height = View()->viewport()->height();
-    return std::max(1, height / std::max(1, DefaultRowHeight()));
+    return View()->FittingRows();
 }
 
 int TCustomGrid::RowAt(int y) const
 {
     const QPoint inViewport = View()->viewport()->mapFrom(View(), QPoint(0, y));
-    return View()->rowAt(inViewport.y());
+    const int row = View()->rowAt(inViewport.y());
+    return row < 0 ? -1 : row + TopRow();
 }
 
 void TCustomGrid::SetIndicator(TGridIndicator indicator)
@@ -600,5 +721,6 @@ void TCustomGrid::FontChanged()
 {
     TWinControl::FontChanged();
     View()->verticalHeader()->setDefaultSectionSize(DefaultRowHeight());
+    UpdateWindow();
     GridFontsChanged();
 }

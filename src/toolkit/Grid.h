@@ -77,7 +77,7 @@ public:
     void SetCurrentRow(int row);
     int CurrentColumn() const { return m_currentColumn; }
     void SetCurrentColumn(int column);
-    // The first row shown and how many rows fit the view.
+    // The first row shown and how many rows fit the view whole.
     int TopRow() const;
     int VisibleRowCount() const;
     // The row at a point of the control's client area; -1 outside the rows.
@@ -123,12 +123,18 @@ private:
     friend class GridModel;
 
     GridView* View() const;
+    // The view holds only the rows that fit, from row `top` on; these keep it in step.
+    void ApplyWindow(int top);
+    void UpdateWindow();
+    void ScrollToTop(int top);
+    void ShowCurrentCell();
     void ApplyTitleFont();
     void ApplyHeaderOptions();
     void ColumnResizedByUser(int column, int width);
 
     TGridProvider* m_provider{nullptr};
     std::vector<TGridColumn> m_columns;
+    int m_rowCount{0};
     int m_currentRow{-1};
     int m_currentColumn{0};
     TGridIndicator m_indicator{giNone};

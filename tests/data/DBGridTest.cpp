@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 using datatest::DataFolder;
@@ -232,4 +233,67 @@ TEST(DBGrid, OptionsSwitchTitlesIndicatorAndLines)
     EXPECT_EQ(w.View()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     w.grid->TitleFont().SetStyle(TFontStyles{fsBold});
     EXPECT_TRUE(w.View()->horizontalHeader()->font().bold());
+}
+
+TEST(DBGrid, HoldsOnlyTheRowsThatFitAndScrollsOverAllOfThem)
+{
+    DataFolder folder;
+    std::vector<datatest::QaRow> rows;
+    for (int n = 1; n <= 200; ++n) {
+        rows.push_back({n, "Topic " + std::to_string(n), "General"});
+    }
+    datatest::WriteQa(folder.Dir() / "big.db", rows);
+    GridWindow w;
+    w.table->Close();
+    w.table->SetTableName("big.db");
+    w.table->Open();
+    QApplication::processEvents();
+
+    const int fit = w.grid->VisibleRowCount();
+    ASSERT_GT(fit, 3);
+    ASSERT_LT(fit, 200);
+    QScrollBar* bar = w.View()->verticalScrollBar();
+    EXPECT_EQ(w.View()->model()->rowCount(), fit);
+    EXPECT_EQ(bar->maximum(), 200 - fit);
+    EXPECT_EQ(w.grid->TopRow(), 0);
+
+    w.table->Last();
+    EXPECT_EQ(w.grid->TopRow(), 200 - fit);
+    EXPECT_EQ(bar->value(), 200 - fit);
+    EXPECT_EQ(w.Cell(fit - 1, 0), "200");
+    EXPECT_EQ(w.View()->currentIndex().row(), fit - 1);
+
+    // Scrolling shows other rows and leaves the dataset where it is.
+    bar->setValue(50);
+    EXPECT_EQ(w.grid->TopRow(), 50);
+    EXPECT_EQ(w.Cell(0, 0), "51");
+    EXPECT_EQ(w.table->RecNo(), 200);
+    EXPECT_FALSE(w.View()->currentIndex().isValid());
+    w.Click(2, 1);
+    EXPECT_EQ(w.table->RecNo(), 53);
+    EXPECT_EQ(w.grid->CurrentRow(), 52);
+
+    // Paging by keys moves the dataset a page at a time and the window with it.
+    w.Key(Qt::Key_PageDown);
+    EXPECT_EQ(w.table->RecNo(), 53 + fit);
+    EXPECT_GE(w.grid->CurrentRow(), w.grid->TopRow());
+    EXPECT_LT(w.grid->CurrentRow(), w.grid->TopRow() + fit);
+    EXPECT_EQ(w.Cell(w.grid->CurrentRow() - w.grid->TopRow(), 0), QString::number(53 + fit));
+    w.Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.grid->TopRow(), 0);
+    EXPECT_EQ(
+        w.grid->RowAt(w.View()
+                          ->viewport()
+                          ->mapTo(w.View(), w.View()->visualRect(w.View()->model()->index(1, 0)).center())
+                          .y()),
+        1);
+
+    // A smaller window after a resize still holds the current row.
+    w.table->MoveBy(3);
+    w.form->SetBounds(0, 0, 800, 150);
+    QApplication::processEvents();
+    EXPECT_LT(w.grid->VisibleRowCount(), fit);
+    EXPECT_EQ(w.View()->model()->rowCount(), w.grid->VisibleRowCount());
+    EXPECT_GE(w.grid->CurrentRow(), w.grid->TopRow());
+    EXPECT_LT(w.grid->CurrentRow(), w.grid->TopRow() + w.grid->VisibleRowCount());
 }

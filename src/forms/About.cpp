@@ -1,6 +1,7 @@
 #include "forms/About.h"
 
 #include "components/Ctrl3D.h"
+#include "forms/Describe.h"
 #include "forms/Logo.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/Image.h"
@@ -48,63 +49,34 @@ TAboutForm::TAboutForm(TComponent* owner) : TForm(owner)
         SetClientHeight(298);
         SetLeft(200);
         SetTop(97);
-        Font().SetName(QStringLiteral("MS Sans Serif"));
-        Font().SetHeight(-13);
-        Font().SetStyle({fsBold});
+        SetDesignFont(Font(), "MS Sans Serif", -13, {fsBold});
 
-        Image1 = new TImage(this);
-        Image1->SetName(QStringLiteral("Image1"));
-        Image1->SetParent(this);
-        Image1->SetBounds(0, 0, 136, 136);
+        Image1 = Place<TImage>(this, this, "Image1", Bounds(0, 0, 136, 136));
         Image1->SetAutoSize(true);
         Image1->LoadPicture(LogoResource());
 
-        Label3D1 = new TLabel3D(this);
-        Label3D1->SetName(QStringLiteral("Label3D1"));
-        Label3D1->SetParent(this);
-        Label3D1->SetBounds(156, 8, 267, 37);
+        Label3D1 = Place<TLabel3D>(this, this, "Label3D1", Bounds(156, 8, 267, 37));
         Label3D1->SetCaption(QStringLiteral("Vellumar 1.6a"));
-        Label3D1->Font().SetName(QStringLiteral("MS Sans Serif"));
-        Label3D1->Font().SetHeight(-35);
-        Label3D1->Font().SetStyle({fsBold});
+        SetDesignFont(Label3D1->Font(), "MS Sans Serif", -35, {fsBold});
 
-        Label3 = new TLabel(this);
-        Label3->SetName(QStringLiteral("Label3"));
-        Label3->SetParent(this);
-        Label3->SetBounds(160, 48, 236, 24);
+        Label3 = Place<TLabel>(this, this, "Label3", Bounds(160, 48, 236, 24));
         Label3->SetCaption(QStringLiteral("ORVANE Knowledge Base"));
-        Label3->Font().SetName(QStringLiteral("MS Sans Serif"));
-        Label3->Font().SetHeight(-19);
-        Label3->Font().SetStyle({fsBold});
+        SetDesignFont(Label3->Font(), "MS Sans Serif", -19, {fsBold});
 
-        Label1 = new TLabel(this);
-        Label1->SetName(QStringLiteral("Label1"));
-        Label1->SetParent(this);
-        Label1->SetBounds(160, 78, 103, 16);
+        Label1 = Place<TLabel>(this, this, "Label1", Bounds(160, 78, 103, 16));
         Label1->SetCaption(QStringLiteral("by Brannoch"));
 
-        Label2 = new TLabel(this);
-        Label2->SetName(QStringLiteral("Label2"));
-        Label2->SetParent(this);
-        Label2->SetBounds(160, 102, 249, 16);
+        Label2 = Place<TLabel>(this, this, "Label2", Bounds(160, 102, 249, 16));
         Label2->SetCaption(QStringLiteral("Release Date: December 23th, 1995"));
 
-        Memo1 = new TMemo(this);
-        Memo1->SetName(QStringLiteral("Memo1"));
-        Memo1->SetParent(this);
-        Memo1->SetBoundsRect(Bounds(2, 136, 425, 105));
+        Memo1 = Place<TMemo>(this, this, "Memo1", Bounds(2, 136, 425, 105));
         Memo1->SetReadOnly(true);
         Memo1->SetScrollBars(ssVertical);
         Memo1->SetTabStop(false);
-        Memo1->Font().SetName(QStringLiteral("MS Sans Serif"));
-        Memo1->Font().SetHeight(-11);
-        Memo1->Font().SetStyle({fsBold});
+        SetDesignFont(Memo1->Font(), "MS Sans Serif", -11, {fsBold});
         Memo1->SetText(AboutText());
 
-        BitBtn1 = new TBitBtn(this);
-        BitBtn1->SetName(QStringLiteral("BitBtn1"));
-        BitBtn1->SetParent(this);
-        BitBtn1->SetBoundsRect(Bounds(169, 255, 89, 33));
+        BitBtn1 = Place<TBitBtn>(this, this, "BitBtn1", Bounds(169, 255, 89, 33));
         BitBtn1->SetKind(bkOK);
         BitBtn1->SetCaption(QStringLiteral("&OK"));
         BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };

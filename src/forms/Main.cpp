@@ -11,6 +11,7 @@
 #include "data/StringField.h"
 #include "data/Table.h"
 #include "forms/About.h"
+#include "forms/Describe.h"
 #include "forms/MainGlyphs.h"
 #include "toolkit/Application.h"
 #include "toolkit/ComboBox.h"
@@ -34,8 +35,7 @@ const String kQuestionAnswersPage = QStringLiteral("&Question / Answers");
 // The font of the data controls.
 void SetDataFont(TFont& font)
 {
-    font.SetName(QStringLiteral("MS Sans Serif"));
-    font.SetHeight(-11);
+    SetDesignFont(font, "MS Sans Serif", -11);
 }
 
 } // namespace
@@ -165,11 +165,8 @@ void TMainForm::DescribeData()
 
 void TMainForm::DescribeToolbar()
 {
-    Panel1 = new TPanel(this);
-    Panel1->SetName(QStringLiteral("Panel1"));
-    Panel1->SetParent(this);
+    Panel1 = Place<TPanel>(this, this, "Panel1", Bounds(0, 0, 660, 41));
     Panel1->SetAlign(alTop);
-    Panel1->SetHeight(41);
     Panel1->SetShowHint(true);
 
     struct ButtonDescription
@@ -195,10 +192,7 @@ void TMainForm::DescribeToolbar()
         {&OptionsSpeedButton, "OptionsSpeedButton", 208, "Options", mainglyphs::Options, true, nullptr},
     };
     for (const ButtonDescription& d : buttons) {
-        auto* button = new TSpeedButton(this);
-        button->SetName(QString::fromLatin1(d.name));
-        button->SetParent(Panel1);
-        button->SetBounds(d.left, 8, 25, 25);
+        auto* button = Place<TSpeedButton>(this, Panel1, d.name, Bounds(d.left, 8, 25, 25));
         button->SetHint(QString::fromLatin1(d.hint));
         button->LoadGlyph(d.glyph());
         button->SetEnabled(d.enabled);
@@ -209,10 +203,7 @@ void TMainForm::DescribeToolbar()
         *d.button = button;
     }
 
-    DBNavigator = new TDBNavigator(this);
-    DBNavigator->SetName(QStringLiteral("DBNavigator"));
-    DBNavigator->SetParent(Panel1);
-    DBNavigator->SetBoundsRect(Bounds(257, 8, 105, 25));
+    DBNavigator = Place<TDBNavigator>(this, Panel1, "DBNavigator", Bounds(257, 8, 105, 25));
     DBNavigator->SetCtl3D(false);
     DBNavigator->SetVisibleButtons(
         {TDBNavigateBtn::nbFirst, TDBNavigateBtn::nbPrior, TDBNavigateBtn::nbNext, TDBNavigateBtn::nbLast});
@@ -223,16 +214,11 @@ void TMainForm::DescribeToolbar()
     DBNavigator->SetHints(hints);
     DBNavigator->SetDataSource(DataSource1);
 
-    CategoryComboBox = new TComboBox(this);
-    CategoryComboBox->SetName(QStringLiteral("CategoryComboBox"));
-    CategoryComboBox->SetParent(Panel1);
-    CategoryComboBox->SetBoundsRect(Bounds(380, 9, 120, 22));
+    CategoryComboBox = Place<TComboBox>(this, Panel1, "CategoryComboBox", Bounds(380, 9, 120, 22));
     CategoryComboBox->SetHint(QStringLiteral("Category"));
     CategoryComboBox->SetStyle(csOwnerDrawFixed);
     CategoryComboBox->SetItemHeight(16);
-    CategoryComboBox->Font().SetName(QStringLiteral("MS Sans Serif"));
-    CategoryComboBox->Font().SetHeight(-11);
-    CategoryComboBox->Font().SetStyle({fsBold});
+    SetDesignFont(CategoryComboBox->Font(), "MS Sans Serif", -11, {fsBold});
     CategoryComboBox->Font().SetColor(clBlack);
     CategoryComboBox->SetSorted(true);
     for (const String& category : Categories()) {
@@ -243,9 +229,7 @@ void TMainForm::DescribeToolbar()
 
 void TMainForm::DescribePages()
 {
-    TabbedNotebook1 = new TTabbedNotebook(this);
-    TabbedNotebook1->SetName(QStringLiteral("TabbedNotebook1"));
-    TabbedNotebook1->SetParent(this);
+    TabbedNotebook1 = Place<TTabbedNotebook>(this, this, "TabbedNotebook1", Bounds(0, 41, 660, 391));
     TabbedNotebook1->SetAlign(alClient);
     SetDataFont(TabbedNotebook1->TabFont());
     TabbedNotebook1->Pages().Add(kTopicsPage);
@@ -257,9 +241,7 @@ void TMainForm::DescribePages()
     TabbedNotebook1->OnExit = [this](TObject* sender) { CommandStateOccasion(sender); };
 
     TTabPage* topics = TabbedNotebook1->Page(0);
-    DBGrid1 = new TPanel(this);
-    DBGrid1->SetName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetParent(topics);
+    DBGrid1 = Place<TPanel>(this, topics, "DBGrid1", topics->ClientRect());
     DBGrid1->SetAlign(alClient);
     DBGrid1->SetBevelInner(bvLowered);
     DBGrid1->SetBevelOuter(bvNone);
@@ -267,32 +249,23 @@ void TMainForm::DescribePages()
     DBGrid1->SetBorderStyle(bsSingle);
     DBGrid1->SetCaption(QStringLiteral("QA.DB"));
 
-    Panel5 = new TPanel(this);
-    Panel5->SetName(QStringLiteral("Panel5"));
-    Panel5->SetParent(DBGrid1);
+    Panel5 = Place<TPanel>(this, DBGrid1, "Panel5", Bounds(0, 0, DBGrid1->Width(), 25));
     Panel5->SetAlign(alTop);
-    Panel5->SetHeight(25);
     Panel5->SetBorderStyle(bsSingle);
     Panel5->SetCaption(QStringLiteral("QA.DB"));
 
-    DBGrid2 = new TDBGrid(this);
-    DBGrid2->SetName(QStringLiteral("DBGrid2"));
-    DBGrid2->SetParent(DBGrid1);
+    DBGrid2 = Place<TDBGrid>(this, DBGrid1, "DBGrid2", DBGrid1->ClientRect());
     DBGrid2->SetAlign(alClient);
     DBGrid2->SetReadOnly(true);
     DBGrid2->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
                          dgConfirmDelete, dgCancelOnExit});
     SetDataFont(DBGrid2->Font());
-    DBGrid2->TitleFont().SetName(QStringLiteral("MS Sans Serif"));
-    DBGrid2->TitleFont().SetHeight(-13);
-    DBGrid2->TitleFont().SetStyle({fsBold});
+    SetDesignFont(DBGrid2->TitleFont(), "MS Sans Serif", -13, {fsBold});
     DBGrid2->SetDataSource(DataSource1);
 
     TTabPage* texts = TabbedNotebook1->Page(1);
     auto describeMemoPanel = [this](TPanel*& panel, const char* name, TWinControl* parent, TAlign align) {
-        panel = new TPanel(this);
-        panel->SetName(QString::fromLatin1(name));
-        panel->SetParent(parent);
+        panel = Place<TPanel>(this, parent, name, parent->ClientRect());
         panel->SetAlign(align);
         panel->SetBevelOuter(bvNone);
         panel->SetBorderWidth(5);
@@ -302,9 +275,7 @@ void TMainForm::DescribePages()
     describeMemoPanel(Panel4, "Panel4", texts, alClient);
 
     auto describeMemo = [this](TDBMemo*& memo, const char* name, TPanel* parent, const char* fieldName) {
-        memo = new TDBMemo(this);
-        memo->SetName(QString::fromLatin1(name));
-        memo->SetParent(parent);
+        memo = Place<TDBMemo>(this, parent, name, parent->ClientRect());
         memo->SetAlign(alClient);
         memo->SetScrollBars(ssVertical);
         SetDataFont(memo->Font());
@@ -333,30 +304,19 @@ void TMainForm::DescribePages()
 
 void TMainForm::DescribeStatusBar()
 {
-    Panel2 = new TPanel(this);
-    Panel2->SetName(QStringLiteral("Panel2"));
-    Panel2->SetParent(this);
+    Panel2 = Place<TPanel>(this, this, "Panel2", Bounds(0, 432, 660, 24));
     Panel2->SetAlign(alBottom);
-    Panel2->SetHeight(24);
     Panel2->SetBevelInner(bvRaised);
 
-    PanelClock1 = new TPanel(this);
-    PanelClock1->SetName(QStringLiteral("PanelClock1"));
-    PanelClock1->SetParent(Panel2);
-    PanelClock1->SetBounds(0, 0, 219, 22);
+    PanelClock1 = Place<TPanel>(this, Panel2, "PanelClock1", Bounds(0, 0, 219, 22));
     PanelClock1->SetAlign(alLeft);
     PanelClock1->SetBevelOuter(bvNone);
 
-    RecordNumberPanel = new TPanel(this);
-    RecordNumberPanel->SetName(QStringLiteral("RecordNumberPanel"));
-    RecordNumberPanel->SetParent(Panel2);
-    RecordNumberPanel->SetBounds(220, 0, 102, 22);
+    RecordNumberPanel = Place<TPanel>(this, Panel2, "RecordNumberPanel", Bounds(220, 0, 102, 22));
     RecordNumberPanel->SetAlign(alLeft);
     RecordNumberPanel->SetBevelOuter(bvLowered);
 
-    StatusPanel = new TPanel(this);
-    StatusPanel->SetName(QStringLiteral("StatusPanel"));
-    StatusPanel->SetParent(Panel2);
+    StatusPanel = Place<TPanel>(this, Panel2, "StatusPanel", Bounds(323, 0, 337, 22));
     StatusPanel->SetAlign(alClient);
     StatusPanel->SetAlignment(taLeftJustify);
     StatusPanel->SetBevelOuter(bvLowered);

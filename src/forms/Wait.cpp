@@ -1,5 +1,6 @@
 #include "forms/Wait.h"
 
+#include "forms/Describe.h"
 #include "forms/Logo.h"
 #include "toolkit/Application.h"
 #include "toolkit/Image.h"
@@ -16,38 +17,23 @@ TWaitForm::TWaitForm(TComponent* owner) : TForm(owner)
         SetClientHeight(83);
         OnShow = [this](TObject* sender) { FormShow(sender); };
 
-        Panel1 = new TPanel(this);
-        Panel1->SetName(QStringLiteral("Panel1"));
-        Panel1->SetParent(this);
+        Panel1 = Place<TPanel>(this, this, "Panel1", Bounds(0, 0, 248, 83));
         Panel1->SetAlign(alClient);
         Panel1->SetBevelInner(bvLowered);
         Panel1->SetBorderWidth(2);
 
-        Image1 = new TImage(this);
-        Image1->SetName(QStringLiteral("Image1"));
-        Image1->SetParent(Panel1);
-        Image1->SetBounds(0, 0, 81, 75);
+        Image1 = Place<TImage>(this, Panel1, "Image1", Bounds(0, 0, 81, 75));
         Image1->SetAlign(alLeft);
         Image1->SetStretch(true);
         Image1->LoadPicture(LogoResource());
 
-        Label1 = new TLabel(this);
-        Label1->SetName(QStringLiteral("Label1"));
-        Label1->SetParent(Panel1);
-        Label1->SetBounds(88, 16, 150, 20);
+        Label1 = Place<TLabel>(this, Panel1, "Label1", Bounds(88, 16, 150, 20));
         Label1->SetCaption(QStringLiteral("Refreshing Data"));
-        Label1->Font().SetName(QStringLiteral("MS Sans Serif"));
-        Label1->Font().SetHeight(-16);
-        Label1->Font().SetStyle({fsBold});
+        SetDesignFont(Label1->Font(), "MS Sans Serif", -16, {fsBold});
 
-        Label2 = new TLabel(this);
-        Label2->SetName(QStringLiteral("Label2"));
-        Label2->SetParent(Panel1);
-        Label2->SetBounds(104, 48, 100, 16);
+        Label2 = Place<TLabel>(this, Panel1, "Label2", Bounds(104, 48, 100, 16));
         Label2->SetCaption(QStringLiteral("Please Wait"));
-        Label2->Font().SetName(QStringLiteral("MS Sans Serif"));
-        Label2->Font().SetHeight(-13);
-        Label2->Font().SetStyle({fsBold});
+        SetDesignFont(Label2->Font(), "MS Sans Serif", -13, {fsBold});
     });
 }
 

@@ -1,6 +1,7 @@
 // Vellumar's entry: the splash while the alias is registered and the main window is built, then
 // the message loop until the main window closes.
 #include "forms/Main.h"
+#include "forms/Options.h"
 #include "components/Aliasman.h"
 #include "engine/Configuration.h"
 #include "forms/Splash.h"
@@ -100,6 +101,7 @@ int Run()
         SetProgress(*splash, 50);
         CreateMainWindow(programDir);
         SetProgress(*splash, 75);
+        Application->CreateForm(&OptionsForm);
         SetProgress(*splash, 100);
         splash->Hide();
         splash.reset();

@@ -390,3 +390,18 @@ TEST_F(Navigator, HeldNextRepeatsFirstAfterTheDelayThenAtTheShortInterval)
     Click(nbLast);
     EXPECT_EQ(bar->Buttons(nbLast)->RepeatTimer(), nullptr);
 }
+
+TEST_F(Navigator, ARepeatThatFailsStopsRepeating)
+{
+    TTable* table = Bind(NewTable("qa.db"));
+    bar->OnClick = [](TObject*, TNavigateBtn) { throw EDatabaseError(QStringLiteral("handler failed")); };
+    TNavButton* next = bar->Buttons(nbNext);
+    toolkittest::SendMouse(next->Widget(), QEvent::MouseButtonPress, QPoint(5, 5));
+    TTimer* timer = next->RepeatTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_THROW(timer->OnTimer(timer), EDatabaseError);
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(table->RecNo(), 2) << "the move itself was made before the handler failed";
+    bar->OnClick = nullptr;
+    toolkittest::SendMouse(next->Widget(), QEvent::MouseButtonRelease, QPoint(5, 5));
+}

@@ -55,17 +55,24 @@ public:
     EngineList(const EngineList&) = delete;
     EngineList& operator=(const EngineList&) = delete;
 
+    // For the engine call that opens the list.
     engine::CursorHandle& Handle() { return m_handle; }
 
-    // The size of one record buffer, 0 when the cursor cannot tell.
-    std::uint32_t RecordSize() const
+    // Takes the answer of the opening call; when the list opened and tells its record size,
+    // stands before its first record and answers true.
+    bool Start(engine::Status opened)
     {
         engine::CursorProperties properties;
-        if (enginecalls::GetCursorProperties(m_handle, properties) != engine::kOk) {
-            return 0;
+        if (opened != engine::kOk || enginecalls::GetCursorProperties(m_handle, properties) != engine::kOk ||
+            properties.RecordSize == 0) {
+            return false;
         }
-        return properties.RecordSize;
+        m_recordSize = properties.RecordSize;
+        enginecalls::SetToBegin(m_handle);
+        return true;
     }
+    bool Opened() const { return m_handle != 0; }
+    std::uint32_t RecordSize() const { return m_recordSize; }
 
     bool Next(std::uint8_t* record)
     {
@@ -116,9 +123,10 @@ public:
 
 private:
     engine::CursorHandle m_handle{0};
+    std::uint32_t m_recordSize{0};
 };
 
-// The engine takes the table's name as UTF-8.
+// The engine takes names as UTF-8.
 std::string EngineName(const String& name)
 {
     return name.toStdString();
@@ -140,7 +148,7 @@ String YesNo(std::optional<std::int64_t> flag)
     return flag.value_or(0) != 0 ? String("Yes") : String("No");
 }
 
-// Runs the dialog to its end and frees it on every way out, as its owner would.
+// Frees the window the way its owner would, letting it run its last handlers first.
 struct DialogFree
 {
     void operator()(TMultPageDlg* dialog) const
@@ -259,28 +267,29 @@ String TTblInfoDlg::TableTypeName() const
     return "ODBC or other";
 }
 
+std::unique_ptr<std::uint8_t[]> TTblInfoDlg::RecordBuffer(std::uint32_t size)
+{
+    try {
+        return NewRecordBuffer(size);
+    } catch (const std::bad_alloc&) {
+        ShowInfoError(InfoError::Memory);
+        return nullptr;
+    }
+}
+
 void TTblInfoDlg::ReadFileInfo()
 {
     const std::string tableName = EngineName(m_table->TableName());
     EngineList list;
-    if (enginecalls::OpenTableList(m_table->DBHandle(), 0, 0, tableName.c_str(), list.Handle()) !=
-        engine::kOk) {
+    if (!list.Start(
+            enginecalls::OpenTableList(m_table->DBHandle(), 0, 0, tableName.c_str(), list.Handle()))) {
         ShowInfoError(InfoError::Incomplete);
         return;
     }
-    const std::uint32_t recordSize = list.RecordSize();
-    if (recordSize == 0) {
-        ShowInfoError(InfoError::Incomplete);
+    const std::unique_ptr<std::uint8_t[]> record = RecordBuffer(list.RecordSize());
+    if (!record) {
         return;
     }
-    std::unique_ptr<std::uint8_t[]> record;
-    try {
-        record = NewRecordBuffer(recordSize);
-    } catch (const std::bad_alloc&) {
-        ShowInfoError(InfoError::Memory);
-        return;
-    }
-    enginecalls::SetToBegin(list.Handle());
     if (!list.Next(record.get())) {
         ShowInfoError(InfoError::Incomplete);
         return;
@@ -299,25 +308,19 @@ void TTblInfoDlg::FillIndexList(TMultPageDlg& dialog)
 {
     const std::string tableName = EngineName(m_table->TableName());
     EngineList list;
-    if (enginecalls::OpenIndexList(m_table->DBHandle(), tableName.c_str(), nullptr, list.Handle()) !=
-        engine::kOk) {
+    if (!list.Start(
+            enginecalls::OpenIndexList(m_table->DBHandle(), tableName.c_str(), nullptr, list.Handle()))) {
         ShowInfoError(InfoError::IndexList);
+        // A list that opened but cannot be read counts what it listed: nothing.
+        if (list.Opened()) {
+            m_indexCount = static_cast<std::int16_t>(dialog.Outline4->ItemCount());
+        }
         return;
     }
-    const std::uint32_t recordSize = list.RecordSize();
-    if (recordSize == 0) {
-        ShowInfoError(InfoError::IndexList);
-        m_indexCount = static_cast<std::int16_t>(dialog.Outline4->ItemCount());
-        return;
-    }
-    enginecalls::SetToBegin(list.Handle());
-    // Every index of the table, up to the end of the list.
+    // Every index of the table, to the end of the list.
     for (;;) {
-        std::unique_ptr<std::uint8_t[]> record;
-        try {
-            record = NewRecordBuffer(recordSize);
-        } catch (const std::bad_alloc&) {
-            ShowInfoError(InfoError::Memory);
+        const std::unique_ptr<std::uint8_t[]> record = RecordBuffer(list.RecordSize());
+        if (!record) {
             return;
         }
         if (!list.Next(record.get())) {
@@ -334,25 +337,16 @@ void TTblInfoDlg::FillFieldList(TMultPageDlg& dialog)
 {
     const std::string tableName = EngineName(m_table->TableName());
     EngineList list;
-    if (enginecalls::OpenFieldList(m_table->DBHandle(), tableName.c_str(), nullptr, 0, list.Handle()) !=
-        engine::kOk) {
+    if (!list.Start(
+            enginecalls::OpenFieldList(m_table->DBHandle(), tableName.c_str(), nullptr, 0, list.Handle()))) {
         ShowInfoError(InfoError::FieldList);
         return;
     }
-    const std::uint32_t recordSize = list.RecordSize();
-    if (recordSize == 0) {
-        ShowInfoError(InfoError::FieldList);
-        return;
-    }
-    enginecalls::SetToBegin(list.Handle());
     // As many lines as the table has fields, however long the engine's list is.
     const int fieldCount = m_table->FieldCount();
     for (int i = 0; i < fieldCount; ++i) {
-        std::unique_ptr<std::uint8_t[]> record;
-        try {
-            record = NewRecordBuffer(recordSize);
-        } catch (const std::bad_alloc&) {
-            ShowInfoError(InfoError::Memory);
+        const std::unique_ptr<std::uint8_t[]> record = RecordBuffer(list.RecordSize());
+        if (!record) {
             return;
         }
         if (!list.Next(record.get())) {

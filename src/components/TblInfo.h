@@ -60,6 +60,8 @@ private:
     void FillFieldList(TMultPageDlg& dialog);
     String TableTypeName() const;
     void ShowInfoError(InfoError kind);
+    // NewRecordBuffer, or null after telling of the shortage.
+    std::unique_ptr<std::uint8_t[]> RecordBuffer(std::uint32_t size);
 
     TColor m_color{clBtnFace};
     TFont m_font;

@@ -87,7 +87,7 @@ private:
 
 // A data navigator with jumps by Jump records and one remembered record besides the usual
 // moving and editing buttons. Buttons share the bar's width, neighbours overlapping by one
-// pixel; a bar that is not aligned takes the width its visible buttons need. From the
+// pixel; a bar that is not aligned is trimmed to whole cells of at least 20 pixels. From the
 // keyboard, the arrow keys move a focus mark over the visible buttons and space presses the
 // marked one.
 class TDBNavigatorSpec : public TCustomPanel
@@ -136,7 +136,7 @@ public:
 
 protected:
     // Lays the buttons out over `width` x `height`, which it raises to the minimum the visible
-    // buttons need; a bar that is not aligned answers exactly the width they need.
+    // buttons need; for a bar that is not aligned it trims the width to whole cells.
     void FitButtons(int& width, int& height);
 
     void Loaded() override;

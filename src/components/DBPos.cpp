@@ -276,20 +276,27 @@ void TDBPos::DrawBarKind(TBitmap& image, const TRect& rect) const
     }
 }
 
-void TDBPos::DrawPieKind(TBitmap& image, const TRect& rect) const
+TPoint TDBPos::PrepareRoundBody(TCanvas& canvas, const TRect& rect) const
 {
-    TCanvas& canvas = image.Canvas();
-    int w = rect.Right - rect.Left;
-    int h = rect.Bottom - rect.Top;
+    TPoint extent{rect.Right - rect.Left, rect.Bottom - rect.Top};
     if (m_borderStyle == bsSingle) {
-        ++w;
-        ++h;
+        ++extent.X;
+        ++extent.Y;
     }
     canvas.Brush().SetColor(Color());
     FillIfAny(canvas, rect);
     canvas.Brush().SetColor(m_backColor);
     canvas.Pen().SetColor(m_foreColor);
     canvas.Pen().SetWidth(1);
+    return extent;
+}
+
+void TDBPos::DrawPieKind(TBitmap& image, const TRect& rect) const
+{
+    TCanvas& canvas = image.Canvas();
+    const TPoint extent = PrepareRoundBody(canvas, rect);
+    const int w = extent.X;
+    const int h = extent.Y;
     canvas.Ellipse(rect.Left, rect.Top, w, h);
     const int percent = FillPercent();
     if (percent > 0) {
@@ -308,17 +315,9 @@ void TDBPos::DrawNeedleKind(TBitmap& image, const TRect& rect) const
     TCanvas& canvas = image.Canvas();
     const int x = rect.Left;
     const int y = rect.Top;
-    int w = rect.Right - rect.Left;
-    int h = rect.Bottom - rect.Top;
-    if (m_borderStyle == bsSingle) {
-        ++w;
-        ++h;
-    }
-    canvas.Brush().SetColor(Color());
-    FillIfAny(canvas, rect);
-    canvas.Brush().SetColor(m_backColor);
-    canvas.Pen().SetColor(m_foreColor);
-    canvas.Pen().SetWidth(1);
+    const TPoint extent = PrepareRoundBody(canvas, rect);
+    const int w = extent.X;
+    const int h = extent.Y;
     // The upper half of an ellipse twice the height, standing on the bottom edge.
     canvas.Pie(x, y, w, 2 * h - 1, x + w, rect.Bottom - 1, x, rect.Bottom - 1);
     canvas.MoveTo(x, rect.Bottom);

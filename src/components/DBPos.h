@@ -70,6 +70,9 @@ private:
     void BlackenImage(TBitmap& image) const;
     void DrawPlainKind(TBitmap& image, const TRect& rect) const;
     void DrawBarKind(TBitmap& image, const TRect& rect) const;
+    // The pie's and the needle's ground: the paint rectangle in Color, then the back colour
+    // outlined in the fore colour. Answers their w and h, a pixel more with a single border.
+    TPoint PrepareRoundBody(TCanvas& canvas, const TRect& rect) const;
     void DrawPieKind(TBitmap& image, const TRect& rect) const;
     void DrawNeedleKind(TBitmap& image, const TRect& rect) const;
     void DrawPositionText(TBitmap& image, const TRect& rect) const;

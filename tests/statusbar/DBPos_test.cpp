@@ -1,4 +1,5 @@
 #include "components/DBPos.h"
+#include "components/EngineCalls.h"
 #include "data/EDatabaseError.h"
 #include "data/Query.h"
 #include "data/Table.h"
@@ -197,7 +198,13 @@ TEST_F(DBPosTest, PaintsEachKindWithItsGeometry)
          100,
          50,
          {{50, 10, clBlue}, {40, 10, clWhite}}},
-        {"and right at 100 %", gkNeedle, bsSingle, 0, 100, 100, {{75, 18, clBlue}, {50, 10, clWhite}}},
+        {"and leans right at 75 %, from (50, 18) to (85, 5)",
+         gkNeedle,
+         bsSingle,
+         0,
+         100,
+         75,
+         {{65, 12, clBlue}, {35, 12, clWhite}, {50, 10, clWhite}}},
     };
     gauge->SetShowText(false);
     for (const Case& c : cases) {
@@ -447,6 +454,11 @@ TEST_F(DBPosDataTest, FollowsTheCurrentRecordOfATableAndAQuery)
         EXPECT_EQ(Now(), s.expected) << s.what;
         EXPECT_EQ(gauge->MinValue(), 0);
     }
+    empty->UpdateCursorPos();
+    engine::RecordProperties properties;
+    EXPECT_NE(enginecalls::GetRecordProperties(empty->Handle(), engine::kNoLock, nullptr, properties),
+              engine::kOk)
+        << "the empty table's 0 comes from the engine's refusal";
 }
 
 TEST_F(DBPosDataTest, AClosedDatasetRaisesAndNoDatasetShowsAnEmptyView)

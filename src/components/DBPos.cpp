@@ -22,8 +22,8 @@ int ToSmallInt(double value)
                                        double(std::numeric_limits<std::int16_t>::max())));
 }
 
-// The product is taken in 64 bits: the main window's maximum of a million already comes close
-// to what 32 bits hold once multiplied by 100.
+// The product is taken in 64 bits: a range of more than 21 million records, multiplied by 100,
+// no longer fits in 32.
 int PercentOfRange(std::int64_t x, std::int64_t z)
 {
     if (z == 0) {

@@ -328,18 +328,23 @@ TComboBox* TFindForm::NewFieldList(const char* name, int left)
 
 // --- Lifecycle and handlers.
 
-void TFindForm::SetSearchTable(TTable* table)
+void WatchSearchTable(TComponent& holder, TTable*& reference, TTable* table)
 {
-    if (table == m_searchTable) {
+    if (table == reference) {
         return;
     }
-    if (m_searchTable) {
-        RemoveFreeNotification(m_searchTable);
+    if (reference) {
+        holder.RemoveFreeNotification(reference);
     }
-    m_searchTable = table;
-    if (m_searchTable) {
-        FreeNotification(m_searchTable);
+    reference = table;
+    if (reference) {
+        holder.FreeNotification(reference);
     }
+}
+
+void TFindForm::SetSearchTable(TTable* table)
+{
+    WatchSearchTable(*this, m_searchTable, table);
 }
 
 void TFindForm::Notification(TComponent* component, TOperation operation)

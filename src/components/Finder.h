@@ -47,6 +47,10 @@ inline constexpr const char* kNotActive = " is not active";
 TMatchKinds MatchKindsFor(TFieldType type);
 String MatchKindName(TMatchKind kind);
 
+// Points `reference` at `table`, with `holder` to be told (Notification) when the table is
+// freed; the old table is no longer watched.
+void WatchSearchTable(TComponent& holder, TTable*& reference, TTable* table);
+
 // The "Locate Field Value" dialog of TDBLocate: the user picks a field, a match kind and the
 // value (or the two bounds of a range) and presses Find. The dialog turns them into an SQL
 // statement over the search table, runs it in its own query, and moves the search table to

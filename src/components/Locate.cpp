@@ -14,16 +14,7 @@ TDBLocate::~TDBLocate() = default;
 
 void TDBLocate::SetSearchTable(TTable* table)
 {
-    if (table == m_searchTable) {
-        return;
-    }
-    if (m_searchTable) {
-        RemoveFreeNotification(m_searchTable);
-    }
-    m_searchTable = table;
-    if (m_searchTable) {
-        FreeNotification(m_searchTable);
-    }
+    WatchSearchTable(*this, m_searchTable, table);
 }
 
 void TDBLocate::Notification(TComponent* component, TOperation operation)

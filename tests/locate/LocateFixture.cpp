@@ -160,6 +160,18 @@ void WritePlainTable(const std::filesystem::path& file)
     ASSERT_EQ(writer.Finish(), engine::kOk);
 }
 
+void WriteUnsearchableTable(const std::filesystem::path& file)
+{
+    engine::TableSchema schema;
+    schema.Columns = {{"Code", engine::fldBCD, engine::fldstNONE, 10, 2},
+                      {"Note", engine::fldBLOB, engine::fldstMEMO, 240}};
+    schema.Indexes = {{"", {"Code"}, true, true}};
+    engine::TableWriter writer;
+    ASSERT_EQ(writer.Create(file.string(), schema), engine::kOk);
+    ASSERT_EQ(writer.Append({1.5, std::string("memo")}), engine::kOk);
+    ASSERT_EQ(writer.Finish(), engine::kOk);
+}
+
 LocateTest::LocateTest() : m_host(std::make_unique<TForm>(nullptr))
 {
     // The engine on a configuration of this test's own.
@@ -168,6 +180,7 @@ LocateTest::LocateTest() : m_host(std::make_unique<TForm>(nullptr))
     WriteTypesTable(m_dir / "types.db");
     WriteKnowledgeBase(m_dir / "qa.db");
     WritePlainTable(m_dir / "plain.db");
+    WriteUnsearchableTable(m_dir / "memos.db");
 }
 
 LocateTest::~LocateTest()

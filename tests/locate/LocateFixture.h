@@ -56,6 +56,8 @@ void WriteKnowledgeBase(const std::filesystem::path& file);
 
 // A table without any index.
 void WritePlainTable(const std::filesystem::path& file);
+// An indexed table without a field the dialog can search.
+void WriteUnsearchableTable(const std::filesystem::path& file);
 
 class LocateTest : public testing::Test
 {

@@ -2,7 +2,7 @@
 // side.
 #include "LocateFixture.h"
 
-#include <QCloseEvent>
+#include "data/DataMessages.h"
 
 using namespace locatetest;
 
@@ -14,12 +14,15 @@ TEST_F(LocateTest, ExecuteRefusesAWrongTableWithItsMessageAndNoDialog)
         const char* table; // nullptr: none assigned
         const char* index;
         bool open;
-        const char* message;
+        String message;
     };
     const Case cases[] = {
         {"unassigned", nullptr, "", true, "SearchTable property is not assigned"},
         {"closed", "qa.db", "Number", false, "Specified search table is not active."},
         {"unindexed", "plain.db", "", true, "Specified search table must be indexed."},
+        // The dialog fails while it is shown: no field to look up.
+        {"nothing searchable", "memos.db", "Code", true,
+         String::fromUtf8(datamessages::kFieldNotFound).arg(String())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -32,7 +35,7 @@ TEST_F(LocateTest, ExecuteRefusesAWrongTableWithItsMessageAndNoDialog)
         EXPECT_EQ(Execute(locate), nullptr);
         EXPECT_EQ(locate->ComponentCount(), 0);
         ASSERT_EQ(m_script.Boxes().size(), 1u);
-        EXPECT_EQ(m_script.Boxes()[0].Request.Text, String(c.message));
+        EXPECT_EQ(m_script.Boxes()[0].Request.Text, c.message);
         EXPECT_EQ(m_script.Boxes()[0].Request.Icon, miError);
         EXPECT_EQ(m_script.Boxes()[0].Request.Buttons, std::vector<int>{IDOK});
     }
@@ -60,6 +63,12 @@ TEST_F(LocateTest, ExecuteOpensAModelessDialogOnTheTableWithTheComponentsSetting
     EXPECT_FALSE(dialog->Button2()->Enabled());
     EXPECT_FALSE(dialog->Button3()->Enabled());
     EXPECT_EQ(Status(*dialog), String());
+    const TWinControl* const tabOrder[] = {dialog->Notebook1(), dialog->ComboBox1(), dialog->Button1(),
+                                           dialog->Button2(),   dialog->Panel1(),    dialog->ComboBox2(),
+                                           dialog->Button3()};
+    for (int i = 0; i < static_cast<int>(std::size(tabOrder)); ++i) {
+        EXPECT_EQ(tabOrder[i]->TabOrder(), i) << tabOrder[i]->Name().toStdString();
+    }
 }
 
 TEST_F(LocateTest, SeveralDialogsKeepTheirOwnSearchesAndCloseOneByOne)

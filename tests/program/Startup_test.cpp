@@ -60,16 +60,16 @@ protected:
         fs::create_directories(m_home.Path() / ".config");
     }
 
-    // Runs the program until it ends by itself; a start that wrongly succeeds is stopped
-    // after a while and shows as exit code 124.
-    Outcome Start(const fs::path& configFile)
+    // Runs the program until it ends by itself; one still running after `seconds` (a start
+    // that reached its message loop) is stopped and shows as exit code 124.
+    Outcome Start(const fs::path& configFile, int seconds = 20)
     {
         const fs::path errors = m_home / "errors.txt";
-        const std::string command = "cd '" + m_programDir.string() +
-                                    "' && env QT_QPA_PLATFORM=offscreen HOME='" + m_home.Path().string() +
-                                    "' XDG_CONFIG_HOME='" + (m_home / ".config").string() +
-                                    "' VELLUMAR_ENGINE_CFG='" + configFile.string() +
-                                    "' timeout 20 ./vellumar >/dev/null 2>'" + errors.string() + "'";
+        const std::string command =
+            "cd '" + m_programDir.string() + "' && env QT_QPA_PLATFORM=offscreen HOME='" +
+            m_home.Path().string() + "' XDG_CONFIG_HOME='" + (m_home / ".config").string() +
+            "' VELLUMAR_ENGINE_CFG='" + configFile.string() + "' timeout " + std::to_string(seconds) +
+            " ./vellumar >/dev/null 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -148,6 +148,19 @@ TEST_F(StartupTest, StaleAliasIsPointedAtTheProgramsFolderBeforeTheTableOpens)
     const std::string after = testsupport::ReadFile(m_configFile);
     EXPECT_NE(after.find(ownPath), std::string::npos) << after;
     EXPECT_EQ(after.find(elsewhere.Path().string()), std::string::npos) << after;
+}
+
+TEST_F(StartupTest, UsableKnowledgeBaseReachesTheMessageLoopWithoutAMessage)
+{
+    WriteKnowledgeBase(m_programDir / "qa.db", programtest::SampleRecords());
+    const auto tableBefore = testsupport::ReadFile(m_programDir / "qa.db");
+
+    const Outcome outcome = Start(m_configFile, 3);
+
+    EXPECT_EQ(outcome.exitCode, 124) << outcome.errors;
+    EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 0) << outcome.errors;
+    EXPECT_NE(testsupport::ReadFile(m_configFile).find(ProgramDirText()), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(m_programDir / "qa.db"), tableBefore);
 }
 
 TEST_F(StartupTest, EngineConfigurationThatCannotBeUsedIsReported)

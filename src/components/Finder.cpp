@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kSmallestWholeNumber = -32768;
 constexpr int kLargestWholeNumber = 32767;
-// Floating-point values must stay below 2^127 in magnitude.
-const double kFloatLimit = std::ldexp(1.0, 127);
+// Floating-point values must stay below 2^127 (about 1.7e38) in magnitude.
+constexpr double kFloatLimit = 0x1p127;
 
 // "TRUE" or "FALSE" with the letters a to z in either case; nothing else, not even blanks.
 bool IsLogicalText(const String& text)
@@ -299,7 +299,6 @@ TEdit* TFindForm::NewEdit(TWinControl* parent, const char* name, int top)
     edit->SetName(name);
     edit->SetParent(parent);
     edit->SetBoundsRect(Bounds(88, top, 161, 20));
-    edit->SetTabStop(true);
     return edit;
 }
 

@@ -71,6 +71,28 @@ TEST_F(LocateTest, ExecuteOpensAModelessDialogOnTheTableWithTheComponentsSetting
     }
 }
 
+TEST_F(LocateTest, ShowsTheHintsOfItsControlsOnlyWhenTheComponentSaysSo)
+{
+    TTable* table = OpenTable("qa.db", "Number");
+    for (const bool showHints : {false, true}) {
+        SCOPED_TRACE(showHints);
+        TDBLocate* locate = NewLocate(table);
+        locate->SetShowHints(showHints);
+        TFindForm* dialog = Execute(locate);
+        ASSERT_NE(dialog, nullptr);
+        const std::pair<const TControl*, const char*> hints[] = {
+            {dialog->Button1(), "Find recrords on search criteria"},
+            {dialog->Button2(), "Find next record"},
+            {dialog->ComboBox1(), "Select search field"},
+            {dialog->TabSet1(), "Select search type"},
+            {dialog->ExactEdit1(), "Enter search value"},
+        };
+        for (const auto& [control, hint] : hints) {
+            EXPECT_EQ(Application->TooltipFor(control), showHints ? String(hint) : String()) << hint;
+        }
+    }
+}
+
 TEST_F(LocateTest, SeveralDialogsKeepTheirOwnSearchesAndCloseOneByOne)
 {
     TTable* table = OpenTable("qa.db", "Number");

@@ -19,11 +19,26 @@ template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
     });
 }
 
+// Lets every other cursor on the file end its reads before the cursor changes the file.
+template <typename Body> Status WithChangingCursor(CursorHandle handle, Body&& body)
+{
+    return Guarded([&](EngineState& state) -> Status {
+        EngineCursor* cursor = nullptr;
+        if (const Status status = state.Cursor(handle, cursor); status != kOk) {
+            return status;
+        }
+        if (const std::string file = cursor->WritableFile(); !file.empty()) {
+            state.FileChanging(file, cursor);
+        }
+        return body(*cursor);
+    });
+}
+
 Status CheckLock(LockMode lock)
 {
-    return lock == kNoLock
-               ? kOk
-               : Fail(kNotSupported, "Sperren werden nicht unterstützt; die Tabellen sind schreibgeschützt.");
+    return lock == kNoLock ? kOk
+                           : Fail(kNotSupported,
+                                  "Sperren werden nicht unterstützt; jede Änderung wird sofort gespeichert.");
 }
 
 } // namespace
@@ -31,8 +46,17 @@ Status CheckLock(LockMode lock)
 Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields,
                  CursorHandle& cursor)
 {
+    return OpenTable(database, tableName, indexFields, omReadOnly, cursor);
+}
+
+Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields, OpenMode mode,
+                 CursorHandle& cursor)
+{
     return Guarded([&](EngineState& state) -> Status {
         cursor = 0;
+        if (mode != omReadOnly && mode != omReadWrite) {
+            return Fail(kInvalidParameter, "Ungültiger Öffnungsmodus " + std::to_string(mode) + ".");
+        }
         DatabaseEntry* entry = nullptr;
         if (const Status status = state.Database(database, entry); status != kOk) {
             return status;
@@ -42,7 +66,7 @@ Status OpenTable(DatabaseHandle database, const char* tableName, const char* ind
         }
         std::unique_ptr<TableCursor> opened;
         if (const Status status =
-                TableCursor::Open(entry->Directory, tableName, indexFields ? indexFields : "", opened);
+                TableCursor::Open(entry->Directory, tableName, indexFields ? indexFields : "", mode, opened);
             status != kOk) {
             return status;
         }
@@ -162,6 +186,26 @@ Status GetField(CursorHandle cursor, std::uint16_t fieldNumber, const std::uint8
 Status SetToKey(CursorHandle cursor, KeySearch search, std::uint16_t fieldCount, const FieldValue* key)
 {
     return WithCursor(cursor, [&](EngineCursor& c) { return c.SetToKey(search, fieldCount, key); });
+}
+
+Status InsertRecord(CursorHandle cursor, const std::vector<FieldValue>& values)
+{
+    return WithChangingCursor(cursor, [&](EngineCursor& c) { return c.InsertRecord(values); });
+}
+
+Status ModifyRecord(CursorHandle cursor, const std::vector<FieldValue>& values)
+{
+    return WithChangingCursor(cursor, [&](EngineCursor& c) { return c.ModifyRecord(values); });
+}
+
+Status DeleteRecord(CursorHandle cursor)
+{
+    return WithChangingCursor(cursor, [&](EngineCursor& c) { return c.DeleteRecord(); });
+}
+
+Status RefreshCursor(CursorHandle cursor)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) { return c.Refresh(); });
 }
 
 } // namespace engine

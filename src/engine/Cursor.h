@@ -11,11 +11,11 @@
 
 namespace engine {
 
-// Cursors over tables, SQL results and the engine's lists. All of them are read-only.
-// A cursor has a position: before the first record, on a record, or after the last one.
-// Records are numbered 1..count in the cursor's order (sequence numbers). A record buffer of
-// CursorProperties::RecordSize bytes, allocated by the caller, receives one record; its
-// contents are the engine's and are read back only through GetField.
+// Cursors over tables, SQL results and the engine's lists. Only a table opened with
+// omReadWrite can be changed; every other cursor is read-only. A cursor has a position: before the first
+// record, on a record, or after the last one. Records are numbered 1..count in the cursor's order (sequence
+// numbers). A record buffer of CursorProperties::RecordSize bytes, allocated by the caller, receives one
+// record; its contents are the engine's and are read back only through GetField.
 
 // Opens the table `tableName` of the database: a file of the database's directory, matched
 // without regard to letter case, by file name ("qa.db") or base name ("QA", extension ".db"
@@ -25,6 +25,13 @@ namespace engine {
 // kDirectoryNotFound, kNotATable (not an SQLite file, or no table of the file's base name),
 // kTableCorrupt (cut short or damaged), kIndexNotFound, kFieldNotFound or kFileAccess.
 Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields,
+                 CursorHandle& cursor);
+
+// The same, in the given mode. omReadWrite opens the file for the record-editing calls below;
+// a file or directory that cannot be written answers kReadOnly (a file without any write
+// permission counts as read-only for every user) and the file stays untouched. Another mode
+// value answers kInvalidParameter. Opening writes nothing in either mode.
+Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields, OpenMode mode,
                  CursorHandle& cursor);
 
 // Runs one read-only SQL statement over the database's tables and opens its result. A table
@@ -80,5 +87,36 @@ Status GetField(CursorHandle cursor, std::uint16_t fieldNumber, const std::uint8
 // with `key` (fieldCount values in key order) as `search` says. Without such a record the
 // answer is kRecordNotFound and the cursor stays where it was.
 Status SetToKey(CursorHandle cursor, KeySearch search, std::uint16_t fieldCount, const FieldValue* key);
+
+// Record editing on a table cursor opened with omReadWrite; any other cursor answers
+// kReadOnly and nothing is written. `values` holds one value per field in field order
+// (GetFieldDescriptors), std::monostate for a blank field; the wrong number of values answers
+// kInvalidParameter, a value of the wrong kind, out of the field's range or longer than its
+// size kInvalidFieldValue (the field's name in ErrorMessage). Each change is committed at once
+// in a transaction of its own; on any failure the file is as it was and the cursor stays
+// where it stood. A key already in a unique index answers kKeyViolation, a blank field the
+// table requires kInvalidFieldValue, each with SQLite's text in ErrorMessage; a file that
+// another program keeps busy kFileAccess.
+//
+// Afterwards the record count and the cursor's numbering follow the change. InsertRecord
+// leaves the cursor on the new record, ModifyRecord on the changed record wherever the order
+// now puts it, DeleteRecord on the record that followed the deleted one, or on the last one
+// when it was the last (before the first when the table is now empty). ModifyRecord and
+// DeleteRecord act on the current record: off a record they answer kNoCurrentRecord, and a
+// record that another program has deleted answers kRecordNotFound.
+//
+// Every other cursor of this engine on the same file (tables and queries, of any database)
+// stops reading before the change and reads the file afresh at its next positioning or
+// count: a table cursor stands on the same record again if it still exists, else on the one
+// now at its old sequence number (or the last); before the first or after the last record it
+// stays there. A query cursor computes its result afresh and keeps its sequence number.
+// Record buffers read before the change keep their old values until they are read again.
+Status InsertRecord(CursorHandle cursor, const std::vector<FieldValue>& values);
+Status ModifyRecord(CursorHandle cursor, const std::vector<FieldValue>& values);
+Status DeleteRecord(CursorHandle cursor);
+
+// Reads the cursor's file afresh now, for changes made by other programs, keeping the
+// position as a change by another cursor does. Lists answer kOk and stay as they are.
+Status RefreshCursor(CursorHandle cursor);
 
 } // namespace engine

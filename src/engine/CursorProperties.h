@@ -39,7 +39,16 @@ struct RecordProperties
     std::uint32_t PhysicalRecordNumber{0}; // the row's number in its file (its SQLite rowid)
 };
 
-// Record locks are not supported by the read-only engine; kNoLock is the only mode accepted.
+// How OpenTable opens a table. A read-only cursor never writes to its file; a read-write one
+// changes it only through the record-editing calls.
+enum OpenMode : std::uint16_t
+{
+    omReadOnly = 0,
+    omReadWrite = 1,
+};
+
+// Record locks are not supported; kNoLock is the only mode accepted. Each change is committed
+// at once, so there is nothing to hold a lock for.
 enum LockMode : std::uint16_t
 {
     kNoLock = 0,

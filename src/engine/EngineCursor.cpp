@@ -132,4 +132,19 @@ Status EngineCursor::SetToKey(KeySearch, std::uint16_t, const FieldValue*)
     return Fail(kNotSupported, "Schlüsselsuche ist nur in Tabellen mit Index möglich.");
 }
 
+Status EngineCursor::InsertRecord(const std::vector<FieldValue>&)
+{
+    return Fail(kReadOnly, "Der Cursor ist nur zum Lesen geöffnet.");
+}
+
+Status EngineCursor::ModifyRecord(const std::vector<FieldValue>&)
+{
+    return Fail(kReadOnly, "Der Cursor ist nur zum Lesen geöffnet.");
+}
+
+Status EngineCursor::DeleteRecord()
+{
+    return Fail(kReadOnly, "Der Cursor ist nur zum Lesen geöffnet.");
+}
+
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/Status.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,23 @@ public:
 
     virtual Status SetToKey(KeySearch search, std::uint16_t fieldCount, const FieldValue* key);
 
+    // Record editing, for a table opened for writing; every other cursor answers kReadOnly.
+    // `values` holds one value per field in field order.
+    virtual Status InsertRecord(const std::vector<FieldValue>& values);
+    virtual Status ModifyRecord(const std::vector<FieldValue>& values);
+    virtual Status DeleteRecord();
+
+    // The file this cursor may change (its path made canonical); empty for a read-only cursor.
+    virtual std::string WritableFile() const { return {}; }
+
+    // Another cursor is about to change `filePath` (canonical). A cursor reading that file ends
+    // any read in progress, so that the change can be committed, and reads the file afresh at
+    // its next positioning.
+    virtual void FileChanging(const std::string& filePath) { (void)filePath; }
+
+    // Reads the file afresh now (changes made by other programs).
+    virtual Status Refresh() { return kOk; }
+
 protected:
     // Reads record `sequence` (1..count) into `record` (may be null) and fills `properties`.
     virtual Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) = 0;
@@ -44,6 +62,7 @@ protected:
     virtual Status ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value) = 0;
 
     void SetPosition(std::uint32_t sequence) { m_position = sequence; }
+    std::uint32_t Position() const { return m_position; }
 
     RecordLayout m_layout;
 

@@ -131,4 +131,13 @@ bool EngineState::RemoveCursor(CursorHandle handle)
     return m_cursors.erase(handle) > 0;
 }
 
+void EngineState::FileChanging(const std::string& filePath, const EngineCursor* writer)
+{
+    for (auto& [handle, entry] : m_cursors) {
+        if (entry.Cursor.get() != writer) {
+            entry.Cursor->FileChanging(filePath);
+        }
+    }
+}
+
 } // namespace engine

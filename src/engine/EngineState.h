@@ -53,6 +53,9 @@ public:
     CursorHandle AddCursor(DatabaseHandle database, std::unique_ptr<EngineCursor> cursor);
     bool RemoveCursor(CursorHandle handle);
 
+    // Tells every cursor but `writer` that `filePath` (canonical) is about to change.
+    void FileChanging(const std::string& filePath, const EngineCursor* writer);
+
 private:
     struct CursorEntry
     {

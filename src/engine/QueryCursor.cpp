@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <map>
 
@@ -147,6 +149,9 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
         if (opened->m_firstTable.empty()) {
             opened->m_firstTable = table.TableName;
         }
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(filePath, error);
+        opened->m_files.push_back(error ? filePath : canonical.string());
         return attached[filePath] = SqlRewriter::Table{schema, table.TableName};
     };
     SqlRewriter::Shape shape;
@@ -391,6 +396,23 @@ Status QueryCursor::ReadBlob(const std::uint8_t* record, std::uint16_t fieldInde
         return status;
     }
     value = ColumnValue(m_statement, fieldIndex, m_layout.Columns()[fieldIndex].Type);
+    return kOk;
+}
+
+void QueryCursor::FileChanging(const std::string& filePath)
+{
+    if (std::find(m_files.begin(), m_files.end(), filePath) != m_files.end()) {
+        Refresh();
+    }
+}
+
+Status QueryCursor::Refresh()
+{
+    // Resetting the statements also ends their reads, which would keep a writer from committing.
+    m_statement.Reset();
+    m_position = 0;
+    m_keys.Reset();
+    m_count.reset();
     return kOk;
 }
 

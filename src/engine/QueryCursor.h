@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,10 @@ namespace engine {
 // statement, so no row is read to count. A plain SELECT * over one table is listed by rowid
 // (RowIdSequence) and each row read by its rowid, memos only when asked for; any other
 // statement is stepped, and a step back re-runs it from the start.
+//
+// When a table it reads is changed (FileChanging) or on Refresh, the result is computed
+// afresh at the next positioning; the cursor keeps its sequence number, so it then stands on
+// the record that the statement now gives at that place.
 class QueryCursor : public EngineCursor
 {
 public:
@@ -24,6 +29,8 @@ public:
 
     CursorProperties Properties() const override;
     Status Count(std::uint32_t& count) override;
+    void FileChanging(const std::string& filePath) override;
+    Status Refresh() override;
 
 protected:
     Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) override;
@@ -36,7 +43,8 @@ private:
     Status Failure(int resultCode, Status fallback);
 
     Connection m_connection;
-    std::string m_sql; // as rewritten for the attached tables
+    std::vector<std::string> m_files; // canonical paths of the attached table files
+    std::string m_sql;                // as rewritten for the attached tables
     std::string m_firstTable;
     Statement m_statement;
     std::uint32_t m_position{0}; // row the statement stands on, 0 before the first

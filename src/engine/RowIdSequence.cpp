@@ -37,6 +37,15 @@ std::optional<std::uint32_t> RowIdSequence::KnownCount() const
     return m_built ? std::optional<std::uint32_t>(std::uint32_t(m_rowIds.size())) : std::nullopt;
 }
 
+void RowIdSequence::Reset()
+{
+    m_walk.Reset();
+    m_walkPosition = 0;
+    m_rowIds.clear();
+    m_rowIds.shrink_to_fit();
+    m_built = false;
+}
+
 Status RowIdSequence::Build()
 {
     std::vector<std::int64_t> rowIds;

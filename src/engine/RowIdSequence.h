@@ -26,6 +26,10 @@ public:
     // The 1-based position of `rowId`, building the list when needed.
     Status SequenceOf(std::int64_t rowId, std::uint32_t& sequence);
 
+    // Forgets the rowids and ends the walk's read of the file, so that the file can be changed
+    // and the next call reads the order afresh.
+    void Reset();
+
     // The record count once the list is built.
     std::optional<std::uint32_t> KnownCount() const;
 

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // The engine's message table: German, as the platform's own messages are in this build.
-constexpr std::array<std::pair<Status, const char*>, 30> kMessages{{
+constexpr std::array<std::pair<Status, const char*>, 32> kMessages{{
     {kOk, "Kein Fehler."},
     {kInvalidHandle, "Ungültiges Handle für diese Funktion."},
     {kInvalidParameter, "Ungültiger Parameter."},
@@ -38,6 +38,8 @@ constexpr std::array<std::pair<Status, const char*>, 30> kMessages{{
     {kFileAccess, "Zugriff auf die Datei nicht möglich."},
     {kReadOnly, "Schreibzugriff verweigert: Tabelle ist schreibgeschützt."},
     {kFileExists, "Die Datei existiert bereits."},
+    {kKeyViolation, "Schlüsselverletzung."},
+    {kInvalidFieldValue, "Ungültiger Feldwert."},
     {kSqlError, "Fehler in der SQL-Anweisung."},
     {kSqlNotReadOnly, "Die SQL-Anweisung würde Daten ändern; nur lesende Anweisungen sind erlaubt."},
     {kSqlMultipleStatements, "Es ist nur eine SQL-Anweisung erlaubt."},

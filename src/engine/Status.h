@@ -44,6 +44,12 @@ inline constexpr Status kFileAccess = 0x2b07; // the file cannot be read or writ
 inline constexpr Status kReadOnly = 0x2b08;   // a change to a read-only table or file was refused
 inline constexpr Status kFileExists = 0x2b09;
 
+// Record editing.
+inline constexpr Status kKeyViolation =
+    0x2d01; // a unique index already holds the key; SQLite's text in the message
+inline constexpr Status kInvalidFieldValue =
+    0x2d02; // wrong kind, out of range, too long, or refused by the table
+
 // SQL.
 inline constexpr Status kSqlError = 0x2e01;       // syntax, unknown name; SQLite's text in the message
 inline constexpr Status kSqlNotReadOnly = 0x2e02; // the statement would change a file

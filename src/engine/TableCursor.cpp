@@ -5,9 +5,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace engine {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,13 +38,19 @@ std::vector<std::string> SplitFields(const std::string& text)
 } // namespace
 
 Status TableCursor::Open(const std::string& directory, const std::string& tableName,
-                         const std::string& indexFields, std::unique_ptr<TableCursor>& cursor)
+                         const std::string& indexFields, OpenMode mode, std::unique_ptr<TableCursor>& cursor)
 {
     auto opened = std::make_unique<TableCursor>();
-    if (const Status status = OpenTableFile(directory, tableName, opened->m_connection, opened->m_table);
+    if (const Status status =
+            OpenTableFile(directory, tableName, opened->m_connection, opened->m_table, mode);
         status != kOk) {
         return status;
     }
+    // Cursors of databases opened with differently spelt directories still share the file.
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(opened->m_table.FilePath, error);
+    opened->m_canonicalPath = error ? opened->m_table.FilePath : canonical.string();
+    opened->m_writable = mode == omReadWrite;
     if (const Status status = opened->m_layout.Build(opened->m_table.Columns); status != kOk) {
         return status;
     }
@@ -77,6 +86,12 @@ Status TableCursor::Open(const std::string& directory, const std::string& tableN
     }
     if (const Status status = opened->Prepare(); status != kOk) {
         return status;
+    }
+    if (opened->m_writable) {
+        if (const Status status = opened->m_editor.Prepare(opened->m_connection, opened->m_table);
+            status != kOk) {
+            return status;
+        }
     }
     cursor = std::move(opened);
     return kOk;
@@ -124,11 +139,19 @@ CursorProperties TableCursor::Properties() const
     properties.IndexCount = std::uint16_t(m_table.Indexes.size());
     properties.RecordSize = m_layout.RecordSize();
     properties.Numbering = rnSequence;
-    properties.ReadOnly = true;
+    properties.ReadOnly = !m_writable;
     return properties;
 }
 
 Status TableCursor::Count(std::uint32_t& count)
+{
+    if (const Status status = Sync(); status != kOk) {
+        return status;
+    }
+    return CountRows(count);
+}
+
+Status TableCursor::CountRows(std::uint32_t& count)
 {
     if (!m_count) {
         if (const auto known = m_order.KnownCount()) {
@@ -210,6 +233,9 @@ Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const F
     if (m_keyFields.empty()) {
         return EngineCursor::SetToKey(search, fieldCount, key);
     }
+    if (const Status status = Sync(); status != kOk) {
+        return status;
+    }
     if (!key || fieldCount == 0 || fieldCount > m_keyFields.size()) {
         return Fail(kInvalidParameter, "Ungültige Anzahl der Schlüsselfelder.");
     }
@@ -250,6 +276,154 @@ Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const F
         return status;
     }
     SetPosition(sequence);
+    return kOk;
+}
+
+void TableCursor::Release()
+{
+    if (!m_stale) {
+        m_anchor = Anchor{};
+        m_anchor.Sequence = Position();
+        if (m_anchor.Sequence > 0) {
+            std::int64_t rowId = 0;
+            const Status status = m_order.RowIdAt(m_anchor.Sequence, rowId);
+            if (status == kOk) {
+                m_anchor.RowId = rowId;
+            } else if (status == kEndOfFile) {
+                m_anchor.AtEnd = true;
+            }
+        }
+        m_stale = true;
+    }
+    m_order.Reset();
+    m_count.reset();
+}
+
+void TableCursor::FileChanging(const std::string& filePath)
+{
+    if (filePath == m_canonicalPath) {
+        Release();
+    }
+}
+
+Status TableCursor::Refresh()
+{
+    Release();
+    return Sync();
+}
+
+Status TableCursor::Sync()
+{
+    if (!m_stale) {
+        return kOk;
+    }
+    m_stale = false;
+    std::uint32_t count = 0;
+    if (const Status status = CountRows(count); status != kOk) {
+        SetPosition(0);
+        return status;
+    }
+    if (m_anchor.AtEnd) {
+        SetPosition(count + 1);
+        return kOk;
+    }
+    if (m_anchor.RowId) {
+        std::uint32_t sequence = 0;
+        const Status status = m_order.SequenceOf(*m_anchor.RowId, sequence);
+        if (status == kOk) {
+            SetPosition(sequence);
+            return kOk;
+        }
+        if (status != kRecordNotFound) {
+            SetPosition(0);
+            return status;
+        }
+    }
+    SetPosition(m_anchor.Sequence == 0 ? 0 : std::min(m_anchor.Sequence, count));
+    return kOk;
+}
+
+Status TableCursor::CurrentRowId(std::int64_t& rowId)
+{
+    std::uint32_t count = 0;
+    if (const Status status = Count(count); status != kOk) {
+        return status;
+    }
+    if (Position() == 0 || Position() > count) {
+        return Fail(kNoCurrentRecord, "Tabelle: " + m_table.FilePath);
+    }
+    return m_order.RowIdAt(Position(), rowId);
+}
+
+Status TableCursor::StandOn(std::int64_t rowId)
+{
+    std::uint32_t sequence = 0;
+    const Status status = m_order.SequenceOf(rowId, sequence);
+    SetPosition(status == kOk ? sequence : 0);
+    return status;
+}
+
+Status TableCursor::InsertRecord(const std::vector<FieldValue>& values)
+{
+    if (!m_writable) {
+        return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
+    }
+    if (const Status status = Sync(); status != kOk) {
+        return status;
+    }
+    if (const Status status = m_editor.Check(values); status != kOk) {
+        return status;
+    }
+    // The walk's open read would see the change half-way; the order is read afresh anyway.
+    m_order.Reset();
+    std::int64_t rowId = 0;
+    if (const Status status = m_editor.Insert(values, rowId); status != kOk) {
+        return status;
+    }
+    m_count.reset();
+    return StandOn(rowId);
+}
+
+Status TableCursor::ModifyRecord(const std::vector<FieldValue>& values)
+{
+    if (!m_writable) {
+        return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
+    }
+    std::int64_t rowId = 0;
+    if (const Status status = CurrentRowId(rowId); status != kOk) {
+        return status;
+    }
+    if (const Status status = m_editor.Check(values); status != kOk) {
+        return status;
+    }
+    m_order.Reset();
+    if (const Status status = m_editor.Modify(rowId, values); status != kOk) {
+        return status;
+    }
+    m_count.reset();
+    return StandOn(rowId);
+}
+
+Status TableCursor::DeleteRecord()
+{
+    if (!m_writable) {
+        return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
+    }
+    std::int64_t rowId = 0;
+    if (const Status status = CurrentRowId(rowId); status != kOk) {
+        return status;
+    }
+    m_order.Reset();
+    if (const Status status = m_editor.Delete(rowId); status != kOk) {
+        return status;
+    }
+    m_count.reset();
+    std::uint32_t count = 0;
+    if (const Status status = CountRows(count); status != kOk) {
+        SetPosition(0);
+        return status;
+    }
+    SetPosition(std::min(Position(), count));
     return kOk;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/EngineCursor.h"
 #include "engine/RowIdSequence.h"
 #include "engine/Sqlite.h"
+#include "engine/TableEditor.h"
 #include "engine/TableFile.h"
 
 #include <memory>
@@ -16,29 +17,64 @@ namespace engine {
 // Opening reads only the schema. The count comes from COUNT(*), which SQLite answers from the
 // smallest index; records are found through their rowids in cursor order (RowIdSequence) and
 // read by rowid. Memo and blob fields are read only by GetField.
+//
+// A cursor opened for writing changes records through its TableEditor and then finds its
+// records again: after an insert or a modification it stands on that record wherever the
+// order puts it, after a delete on the record that followed (or the last one). A cursor told
+// that another one changes its file (FileChanging) remembers its record and finds it again
+// at its next positioning: the same record when it still exists, else the one now at its
+// sequence number (or the last); before the first and after the last record it stays there.
 class TableCursor : public EngineCursor
 {
 public:
     // `indexFields`: field names of an index separated by ';', or an index name; empty for
     // rowid order.
     static Status Open(const std::string& directory, const std::string& tableName,
-                       const std::string& indexFields, std::unique_ptr<TableCursor>& cursor);
+                       const std::string& indexFields, OpenMode mode, std::unique_ptr<TableCursor>& cursor);
 
     CursorProperties Properties() const override;
     std::vector<std::uint16_t> KeyFieldNumbers() const override { return m_keyFields; }
     Status Count(std::uint32_t& count) override;
     Status SetToKey(KeySearch search, std::uint16_t fieldCount, const FieldValue* key) override;
 
+    Status InsertRecord(const std::vector<FieldValue>& values) override;
+    Status ModifyRecord(const std::vector<FieldValue>& values) override;
+    Status DeleteRecord() override;
+    std::string WritableFile() const override { return m_writable ? m_canonicalPath : std::string(); }
+    void FileChanging(const std::string& filePath) override;
+    Status Refresh() override;
+
 protected:
     Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) override;
     Status ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value) override;
 
 private:
+    // Where the cursor stood before its file changed.
+    struct Anchor
+    {
+        std::optional<std::int64_t> RowId;
+        std::uint32_t Sequence{0}; // 0 before the first record
+        bool AtEnd{false};
+    };
+
     Status Prepare();
     Status Failure(int resultCode, Status fallback);
+    Status CountRows(std::uint32_t& count);
+    // Forgets the order after remembering the current record, ending every read of the file.
+    void Release();
+    // Finds the remembered record again after a change.
+    Status Sync();
+    // The rowid of the current record, kNoCurrentRecord off a record.
+    Status CurrentRowId(std::int64_t& rowId);
+    Status StandOn(std::int64_t rowId);
 
     Connection m_connection;
     TableFile m_table;
+    std::string m_canonicalPath;
+    bool m_writable{false};
+    TableEditor m_editor;
+    bool m_stale{false};
+    Anchor m_anchor;
     std::vector<std::uint16_t> m_keyFields; // 1-based
     std::string m_orderBy;                  // ORDER BY clause of the cursor's order
     std::optional<std::uint32_t> m_count;

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -191,8 +195,59 @@ Status OpenReadOnly(const std::string& filePath, Connection& connection)
     return kOk;
 }
 
+namespace {
+
+// A write needs the file and, for SQLite's rollback journal, its directory. Asked before
+// opening, so that a refusal is clear and the file is not touched.
+Status CheckWritable(const std::string& filePath)
+{
+    struct stat info
+    {
+    };
+    if (::stat(filePath.c_str(), &info) != 0) {
+        return Fail(kFileAccess, "Datei: " + filePath + "\n" + std::strerror(errno));
+    }
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(filePath.c_str(), W_OK) != 0) {
+        return Fail(kReadOnly, "Datei: " + filePath + "\nDie Datei ist schreibgeschützt.");
+    }
+    const std::string directory = fs::path(filePath).parent_path().string();
+    if (::access(directory.c_str(), W_OK) != 0) {
+        return Fail(kReadOnly, "Verzeichnis: " + directory +
+                                   "\nIn das Verzeichnis der Tabelle kann nicht geschrieben werden.");
+    }
+    return kOk;
+}
+
+// How long a change waits for another program that is reading the file.
+constexpr int kBusyTimeoutMs = 1000;
+
+Status OpenReadWrite(const std::string& filePath, Connection& connection)
+{
+    if (const Status status = CheckWritable(filePath); status != kOk) {
+        return status;
+    }
+    sqlite3* db = nullptr;
+    // Without SQLITE_OPEN_CREATE: a file that vanished since it was found is not made anew.
+    const int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const Status status = FailFromSqlite(rc, db, "Datei: " + filePath, kFileAccess);
+        sqlite3_close_v2(db);
+        return status;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    connection.Adopt(db);
+    // SQLite falls back to reading silently when the file cannot be opened for writing.
+    if (sqlite3_db_readonly(db, "main") != 0) {
+        return Fail(kReadOnly, "Datei: " + filePath + "\nDie Datei ist schreibgeschützt.");
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return kOk;
+}
+
+} // namespace
+
 Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
-                     TableFile& table)
+                     TableFile& table, OpenMode mode)
 {
     if (const Status status = FindTableFile(directory, name, table.FilePath, table.FileName); status != kOk) {
         return status;
@@ -200,7 +255,9 @@ Status OpenTableFile(const std::string& directory, const std::string& name, Conn
     if (const Status status = CheckHeader(table.FilePath); status != kOk) {
         return status;
     }
-    if (const Status status = OpenReadOnly(table.FilePath, connection); status != kOk) {
+    if (const Status status = mode == omReadWrite ? OpenReadWrite(table.FilePath, connection)
+                                                  : OpenReadOnly(table.FilePath, connection);
+        status != kOk) {
         return status;
     }
     const std::string context = "Datei: " + table.FilePath;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ColumnType.h"
+#include "engine/CursorProperties.h"
 #include "engine/RecordLayout.h"
 #include "engine/Sqlite.h"
 #include "engine/Status.h"
@@ -37,10 +38,12 @@ inline constexpr const char* kTableTypeName = "PARADOX";
 Status FindTableFile(const std::string& directory, const std::string& name, std::string& filePath,
                      std::string& fileName);
 
-// Opens the file read-only on `connection` (as its main database) after checking that it is
-// an SQLite file that is not cut short, and reads the table's columns and indexes.
+// Opens the file on `connection` (as its main database) after checking that it is an SQLite
+// file that is not cut short, and reads the table's columns and indexes. omReadWrite refuses
+// with kReadOnly a file or directory that cannot be written (a file without any write
+// permission counts as read-only even for the superuser), before anything is written.
 Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
-                     TableFile& table);
+                     TableFile& table, OpenMode mode = omReadOnly);
 
 // Opens `filePath` read-only as the connection's main database.
 Status OpenReadOnly(const std::string& filePath, Connection& connection);

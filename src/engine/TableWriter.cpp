@@ -5,12 +5,12 @@
 #include "engine/RecordLayout.h"
 #include "engine/Sqlite.h"
 #include "engine/TableFile.h"
+#include "engine/ValueCheck.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -51,30 +51,6 @@ struct TableWriter::Impl
 };
 
 namespace {
-
-bool InRange(FieldType type, std::int64_t value)
-{
-    switch (type) {
-    case fldINT16:
-        return value >= -32768 && value <= 32767;
-    case fldUINT16:
-        return value >= 0 && value <= 65535;
-    case fldINT32:
-        return value >= INT32_MIN && value <= INT32_MAX;
-    case fldUINT32:
-        return value >= 0 && value <= UINT32_MAX;
-    case fldBOOL:
-        return value == 0 || value == 1;
-    default:
-        return true;
-    }
-}
-
-std::size_t Utf8Length(const std::string& text)
-{
-    return std::size_t(std::count_if(text.begin(), text.end(),
-                                     [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-}
 
 Status CheckSchema(const TableSchema& schema, std::vector<ColumnType>& types)
 {
@@ -235,30 +211,10 @@ Status TableWriter::Append(const std::vector<FieldValue>& values)
             impl.Insert.BindNull(index);
             continue;
         }
-        bool fits = true;
-        switch (KindOf(type)) {
-        case ValueKind::Integer:
-            fits = std::holds_alternative<std::int64_t>(value) &&
-                   InRange(type.Type, std::get<std::int64_t>(value));
-            break;
-        case ValueKind::Float:
-            fits = std::holds_alternative<double>(value) || std::holds_alternative<std::int64_t>(value);
-            if (const auto* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
-                fits = false;
-            }
-            break;
-        case ValueKind::Text:
-            fits = std::holds_alternative<std::string>(value) &&
-                   (type.Type == fldBLOB || Utf8Length(std::get<std::string>(value)) <= type.Size);
-            break;
-        case ValueKind::Bytes:
-            fits = std::holds_alternative<std::string>(value) &&
-                   (type.Type == fldBLOB || std::get<std::string>(value).size() <= type.Size);
-            break;
-        }
-        if (!fits) {
+        const std::string mismatch = ValueMismatch(type, value);
+        if (!mismatch.empty()) {
             return Fail(kInvalidParameter, "Wert passt nicht in das Feld " + name + " (Datensatz " +
-                                               std::to_string(impl.Rows + 1) + ").");
+                                               std::to_string(impl.Rows + 1) + ").\n" + mismatch);
         }
         BindValue(impl.Insert, index, value, type);
     }

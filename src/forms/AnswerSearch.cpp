@@ -1,0 +1,173 @@
+#include "forms/AnswerSearch.h"
+
+#include "system/TextCase.h"
+#include "toolkit/Form.h"
+#include "toolkit/Memo.h"
+#include "toolkit/MessageSeam.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsSeparatorAt(const String& buffer, qsizetype index)
+{
+    return WordSeparators.Contains(buffer[index]);
+}
+
+bool IsWordStart(const String& buffer, qsizetype position)
+{
+    return !IsSeparatorAt(buffer, position) && (position == 0 || IsSeparatorAt(buffer, position - 1));
+}
+
+bool IsWordEnd(const String& buffer, qsizetype end)
+{
+    return end == buffer.size() || IsSeparatorAt(buffer, end);
+}
+
+// The case map: folding the whole text at once (rather than each character as it is compared)
+// keeps surrogate pairs together, so letters beyond the basic plane fold exactly as the search
+// text does. Folding is one character for one character, so every offset stays valid.
+String CaseMapped(const String& text, bool matchCase)
+{
+    return matchCase ? text : AnsiUpperCase(text);
+}
+
+bool CanTakeFocus(const TWinControl& control)
+{
+    const TForm* form = control.ParentForm();
+    return form && form->CanFocus() && control.CanFocus();
+}
+
+} // namespace
+
+void SkipToWordStart(const String& buffer, qsizetype& position, qsizetype& count, int direction)
+{
+    if (direction > 0) {
+        // Only a word the search stands inside is skipped: one that starts right at the first
+        // candidate (the caret at offset 0, or a selection ending before it) is still a hit.
+        if (position > 0 && !IsSeparatorAt(buffer, position - 1)) {
+            while (count > 0 && !IsSeparatorAt(buffer, position)) {
+                ++position;
+                --count;
+            }
+        }
+        while (count > 0 && IsSeparatorAt(buffer, position)) {
+            ++position;
+            --count;
+        }
+        return;
+    }
+    // Backward the count equals the position, so the character before it exists while count
+    // is above 0. Looking at that character, instead of overshooting onto the separator and
+    // stepping back, keeps the position from ever moving forward again: a text that begins
+    // with a separator would otherwise send the search back and forth at its start for ever.
+    while (count > 0 && IsSeparatorAt(buffer, position)) {
+        --position;
+        --count;
+    }
+    while (count > 0 && !IsSeparatorAt(buffer, position - 1)) {
+        --position;
+        --count;
+    }
+}
+
+std::optional<int> FindInBuffer(const String& buffer, int selStart, int selLength, String s,
+                                TFindOptions options)
+{
+    const qsizetype n = buffer.size();
+    const qsizetype length = s.size();
+    if (n <= 0 || length == 0) {
+        return std::nullopt;
+    }
+    if (selStart < 0 || selLength < 0 || qsizetype(selStart) + selLength > n) {
+        return std::nullopt;
+    }
+
+    const bool down = options.Contains(frDown);
+    const int direction = down ? 1 : -1;
+    // count: the candidate positions left after the current one. Forward it reaches 0 where a
+    // hit would end at the end of the text; backward where a hit would start at offset 0.
+    qsizetype position = 0;
+    qsizetype count = 0;
+    if (down) {
+        position = qsizetype(selStart) + selLength;
+        count = n - position - length;
+    } else {
+        position = qsizetype(selStart) - length;
+        count = position;
+    }
+    if (count < 0 || position < 0 || position > n) {
+        return std::nullopt;
+    }
+
+    const bool matchCase = options.Contains(frMatchCase);
+    const bool wholeWord = options.Contains(frWholeWord);
+    const String mapped = CaseMapped(buffer, matchCase);
+    s = CaseMapped(s, matchCase);
+
+    while (count >= 0) {
+        if (wholeWord) {
+            SkipToWordStart(buffer, position, count, direction);
+        }
+        const bool matches = std::equal(s.cbegin(), s.cend(), mapped.cbegin() + position);
+        // The word tests look at the text itself, not its folded form, so that folding cannot
+        // turn a separator into a letter.
+        if (matches &&
+            (!wholeWord || (IsWordStart(buffer, position) && IsWordEnd(buffer, position + length)))) {
+            return static_cast<int>(position);
+        }
+        position += direction;
+        --count;
+    }
+    return std::nullopt;
+}
+
+bool FindInMemo(TCustomMemo& view, const String& s, TFindOptions options)
+{
+    if (s.isEmpty()) {
+        return false;
+    }
+    const String text = view.Text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    const std::optional<int> hit = FindInBuffer(text, view.SelStart(), view.SelLength(), s, options);
+    if (!hit) {
+        return false;
+    }
+    view.SetSelStart(*hit);
+    view.SetSelLength(static_cast<int>(s.size()));
+    return true;
+}
+
+String CannotFindMessage(const String& s)
+{
+    return QStringLiteral("Cannot find \"") + s + QStringLiteral("\".");
+}
+
+void AnswerFind(TFindDialog& dialog, TCustomMemo& answer, const std::function<void()>& showAnswerView)
+{
+    const String s = dialog.FindText();
+    if (!FindInMemo(answer, s, dialog.Options())) {
+        ShowMessage(CannotFindMessage(s));
+        return;
+    }
+    if (!CanTakeFocus(answer) && showAnswerView) {
+        showAnswerView();
+    }
+    // A view that is still out of sight keeps its hit selected; asking it to take the focus
+    // would only raise the platform's focus error at the user.
+    if (CanTakeFocus(answer)) {
+        answer.SetFocus();
+    }
+}
+
+void CopySelection(TCustomMemo& question, TCustomMemo& answer)
+{
+    if (question.Focused()) {
+        question.CopyToClipboard();
+    }
+    if (answer.Focused()) {
+        answer.CopyToClipboard();
+    }
+}

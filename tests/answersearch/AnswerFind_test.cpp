@@ -198,7 +198,7 @@ TEST_F(AnswerFindTest, HitOnAHiddenPageIsSelectedWithoutAFocusError)
         Select(*answer, 0, 0);
         app.ProcessMessages();
         if (!c.showPage) {
-            dialog->OnFind = [this](TObject*) { AnswerFind(*dialog, *answer); };
+            showAnswerPage = nullptr;
         }
         FindNext("two", {frDown});
         EXPECT_TRUE(script.Boxes().empty()) << c.what;

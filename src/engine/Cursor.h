@@ -29,8 +29,8 @@ Status OpenTable(DatabaseHandle database, const char* tableName, const char* ind
 
 // The same, in the given mode. omReadWrite opens the file for the record-editing calls below;
 // a file or directory that cannot be written answers kReadOnly (a file without any write
-// permission counts as read-only for every user) and the file stays untouched. Another mode
-// value answers kInvalidParameter. Opening writes nothing in either mode.
+// permission, or in a folder without any, counts as read-only for every user) and the file
+// stays untouched. Another mode value answers kInvalidParameter. Opening writes nothing.
 Status OpenTable(DatabaseHandle database, const char* tableName, const char* indexFields, OpenMode mode,
                  CursorHandle& cursor);
 

@@ -6,12 +6,18 @@ namespace engine {
 
 Status EngineCursor::SetToBegin()
 {
+    if (const Status status = Synchronize(); status != kOk) {
+        return status;
+    }
     m_position = 0;
     return kOk;
 }
 
 Status EngineCursor::SetToEnd()
 {
+    if (const Status status = Synchronize(); status != kOk) {
+        return status;
+    }
     std::uint32_t count = 0;
     if (const Status status = Count(count); status != kOk) {
         return status;
@@ -22,6 +28,9 @@ Status EngineCursor::SetToEnd()
 
 Status EngineCursor::SetToSequence(std::uint32_t sequence)
 {
+    if (const Status status = Synchronize(); status != kOk) {
+        return status;
+    }
     if (sequence == 0) {
         return Fail(kBeginOfFile);
     }
@@ -38,6 +47,9 @@ Status EngineCursor::SetToSequence(std::uint32_t sequence)
 
 Status EngineCursor::Next(std::uint8_t* record, RecordProperties* properties)
 {
+    if (const Status status = Synchronize(); status != kOk) {
+        return status;
+    }
     std::uint32_t count = 0;
     if (const Status status = Count(count); status != kOk) {
         return status;
@@ -59,6 +71,9 @@ Status EngineCursor::Next(std::uint8_t* record, RecordProperties* properties)
 
 Status EngineCursor::Prior(std::uint8_t* record, RecordProperties* properties)
 {
+    if (const Status status = Synchronize(); status != kOk) {
+        return status;
+    }
     std::uint32_t count = 0;
     if (const Status status = Count(count); status != kOk) {
         return status;
@@ -81,6 +96,9 @@ Status EngineCursor::Prior(std::uint8_t* record, RecordProperties* properties)
 
 Status EngineCursor::Current(std::uint8_t* record, RecordProperties* properties)
 {
+    if (const Status status = Synchronize(); status != kOk) {
+        return status;
+    }
     if (m_position == 0) {
         return Fail(kBeginOfFile);
     }

@@ -56,6 +56,10 @@ public:
     virtual Status Refresh() { return kOk; }
 
 protected:
+    // Called first by every positioning call, so that a cursor whose file has changed finds
+    // its record again before a new position is set or the old one used.
+    virtual Status Synchronize() { return kOk; }
+
     // Reads record `sequence` (1..count) into `record` (may be null) and fills `properties`.
     virtual Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) = 0;
     // The value of a blob field of a record this cursor read.

@@ -184,6 +184,8 @@ Status TableCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordPro
     }
     properties.SequenceNumber = sequence;
     properties.PhysicalRecordNumber = std::uint32_t(rowId);
+    m_readSequence = sequence;
+    m_readRowId = rowId;
     if (!record) {
         return kOk;
     }
@@ -284,7 +286,9 @@ void TableCursor::Release()
     if (!m_stale) {
         m_anchor = Anchor{};
         m_anchor.Sequence = Position();
-        if (m_anchor.Sequence > 0) {
+        if (m_anchor.Sequence > 0 && m_anchor.Sequence == m_readSequence) {
+            m_anchor.RowId = m_readRowId;
+        } else if (m_anchor.Sequence > 0) {
             std::int64_t rowId = 0;
             const Status status = m_order.RowIdAt(m_anchor.Sequence, rowId);
             if (status == kOk) {
@@ -297,6 +301,7 @@ void TableCursor::Release()
     }
     m_order.Reset();
     m_count.reset();
+    m_readSequence = 0;
 }
 
 void TableCursor::FileChanging(const std::string& filePath)
@@ -381,6 +386,7 @@ Status TableCursor::InsertRecord(const std::vector<FieldValue>& values)
         return status;
     }
     m_count.reset();
+    m_readSequence = 0;
     return StandOn(rowId);
 }
 
@@ -401,6 +407,7 @@ Status TableCursor::ModifyRecord(const std::vector<FieldValue>& values)
         return status;
     }
     m_count.reset();
+    m_readSequence = 0;
     return StandOn(rowId);
 }
 
@@ -418,6 +425,7 @@ Status TableCursor::DeleteRecord()
         return status;
     }
     m_count.reset();
+    m_readSequence = 0;
     std::uint32_t count = 0;
     if (const Status status = CountRows(count); status != kOk) {
         SetPosition(0);

@@ -45,6 +45,7 @@ public:
     Status Refresh() override;
 
 protected:
+    Status Synchronize() override { return Sync(); }
     Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) override;
     Status ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value) override;
 
@@ -75,6 +76,10 @@ private:
     TableEditor m_editor;
     bool m_stale{false};
     Anchor m_anchor;
+    // The record read last, so that a change made by another program after it was read still
+    // finds it by its rowid.
+    std::uint32_t m_readSequence{0};
+    std::int64_t m_readRowId{0};
     std::vector<std::uint16_t> m_keyFields; // 1-based
     std::string m_orderBy;                  // ORDER BY clause of the cursor's order
     std::optional<std::uint32_t> m_count;

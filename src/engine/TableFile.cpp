@@ -198,7 +198,8 @@ Status OpenReadOnly(const std::string& filePath, Connection& connection)
 namespace {
 
 // A write needs the file and, for SQLite's rollback journal, its directory. Asked before
-// opening, so that a refusal is clear and the file is not touched.
+// opening, so that a refusal is clear and the file is not touched. Write permission taken away
+// from everyone means read-only even for the superuser, whom access() would let through.
 Status CheckWritable(const std::string& filePath)
 {
     struct stat info
@@ -211,7 +212,8 @@ Status CheckWritable(const std::string& filePath)
         return Fail(kReadOnly, "Datei: " + filePath + "\nDie Datei ist schreibgeschützt.");
     }
     const std::string directory = fs::path(filePath).parent_path().string();
-    if (::access(directory.c_str(), W_OK) != 0) {
+    if (::stat(directory.c_str(), &info) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::access(directory.c_str(), W_OK) != 0) {
         return Fail(kReadOnly, "Verzeichnis: " + directory +
                                    "\nIn das Verzeichnis der Tabelle kann nicht geschrieben werden.");
     }

@@ -43,13 +43,13 @@ bool CanTakeFocus(const TWinControl& control)
 void SkipToWordStart(const String& buffer, qsizetype& position, qsizetype& count, int direction)
 {
     if (direction > 0) {
-        // Only a word the search stands inside is skipped: one that starts right at the first
-        // candidate (the caret at offset 0, or a selection ending before it) is still a hit.
-        if (position > 0 && !IsSeparatorAt(buffer, position - 1)) {
-            while (count > 0 && !IsSeparatorAt(buffer, position)) {
-                ++position;
-                --count;
-            }
+        // Forward, the word the position stands on is passed over, also when the position is
+        // its first character (the caret at offset 0, or a selection ending right before it):
+        // a downward whole-word search looks for the next word, and finds that one only when
+        // searching up from behind it.
+        while (count > 0 && !IsSeparatorAt(buffer, position)) {
+            ++position;
+            --count;
         }
         while (count > 0 && IsSeparatorAt(buffer, position)) {
             ++position;

@@ -100,12 +100,14 @@ TEST(FindInBuffer, WholeWordNeedsSeparatorsAroundTheHit)
     });
 }
 
-TEST(FindInBuffer, WholeWordStartingRightAtTheSearchStartIsFound)
+TEST(FindInBuffer, WholeWordDownPassesOverTheWordItStartsOn)
 {
     ExpectCases({
-        {"caret at offset 0 on the word", "abc def", 0, 0, "abc", kDownWhole, 0},
+        {"caret at offset 0 on the only word", "abc def", 0, 0, "abc", kDownWhole, std::nullopt},
+        {"caret at offset 0 finds the next one", "abc def abc", 0, 0, "abc", kDownWhole, 8},
         {"the same word from behind it", "abc def", 7, 0, "abc", kUpWhole, 0},
-        {"selection ending where the word begins", "foo bar baz", 0, 4, "bar", kDownWhole, 4},
+        {"selection ending where the word begins", "foo bar baz", 0, 4, "bar", kDownWhole,
+         std::nullopt},
         {"caret inside a word skips it", "xabc abc", 1, 0, "abc", kDownWhole, 5},
         {"repeated after a whole-word hit", "abc abc", 0, 3, "abc", kDownWhole, 4},
     });

@@ -195,12 +195,22 @@ Status InsertRecord(CursorHandle cursor, const std::vector<FieldValue>& values)
 
 Status ModifyRecord(CursorHandle cursor, const std::vector<FieldValue>& values)
 {
-    return WithChangingCursor(cursor, [&](EngineCursor& c) { return c.ModifyRecord(values); });
+    return ModifyRecord(cursor, nullptr, values);
+}
+
+Status ModifyRecord(CursorHandle cursor, const std::uint8_t* record, const std::vector<FieldValue>& values)
+{
+    return WithChangingCursor(cursor, [&](EngineCursor& c) { return c.ModifyRecord(record, values); });
 }
 
 Status DeleteRecord(CursorHandle cursor)
 {
-    return WithChangingCursor(cursor, [&](EngineCursor& c) { return c.DeleteRecord(); });
+    return DeleteRecord(cursor, nullptr);
+}
+
+Status DeleteRecord(CursorHandle cursor, const std::uint8_t* record)
+{
+    return WithChangingCursor(cursor, [&](EngineCursor& c) { return c.DeleteRecord(record); });
 }
 
 Status RefreshCursor(CursorHandle cursor)

@@ -103,7 +103,10 @@ Status SetToKey(CursorHandle cursor, KeySearch search, std::uint16_t fieldCount,
 // now puts it, DeleteRecord on the record that followed the deleted one, or on the last one
 // when it was the last (before the first when the table is now empty). ModifyRecord and
 // DeleteRecord act on the current record: off a record they answer kNoCurrentRecord, and a
-// record that another program has deleted answers kRecordNotFound.
+// record that another program has deleted answers kRecordNotFound. Their forms with a record
+// buffer act on the record that this cursor read into it instead, wherever the cursor
+// stands (a grid reading other rows through the same cursor moves it); a buffer of another
+// cursor answers kInvalidParameter.
 //
 // Every other cursor of this engine on the same file (tables and queries, of any database)
 // stops reading before the change and reads the file afresh at its next positioning or
@@ -113,7 +116,9 @@ Status SetToKey(CursorHandle cursor, KeySearch search, std::uint16_t fieldCount,
 // Record buffers read before the change keep their old values until they are read again.
 Status InsertRecord(CursorHandle cursor, const std::vector<FieldValue>& values);
 Status ModifyRecord(CursorHandle cursor, const std::vector<FieldValue>& values);
+Status ModifyRecord(CursorHandle cursor, const std::uint8_t* record, const std::vector<FieldValue>& values);
 Status DeleteRecord(CursorHandle cursor);
+Status DeleteRecord(CursorHandle cursor, const std::uint8_t* record);
 
 // Reads the cursor's file afresh now, for changes made by other programs, keeping the
 // position as a change by another cursor does. Lists answer kOk and stay as they are.

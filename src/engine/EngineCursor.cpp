@@ -155,12 +155,12 @@ Status EngineCursor::InsertRecord(const std::vector<FieldValue>&)
     return Fail(kReadOnly, "Der Cursor ist nur zum Lesen geöffnet.");
 }
 
-Status EngineCursor::ModifyRecord(const std::vector<FieldValue>&)
+Status EngineCursor::ModifyRecord(const std::uint8_t*, const std::vector<FieldValue>&)
 {
     return Fail(kReadOnly, "Der Cursor ist nur zum Lesen geöffnet.");
 }
 
-Status EngineCursor::DeleteRecord()
+Status EngineCursor::DeleteRecord(const std::uint8_t*)
 {
     return Fail(kReadOnly, "Der Cursor ist nur zum Lesen geöffnet.");
 }

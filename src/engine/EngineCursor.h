@@ -39,10 +39,11 @@ public:
     virtual Status SetToKey(KeySearch search, std::uint16_t fieldCount, const FieldValue* key);
 
     // Record editing, for a table opened for writing; every other cursor answers kReadOnly.
-    // `values` holds one value per field in field order.
+    // `values` holds one value per field in field order. `record` is a buffer this cursor
+    // read, naming the record to change; null for the current record.
     virtual Status InsertRecord(const std::vector<FieldValue>& values);
-    virtual Status ModifyRecord(const std::vector<FieldValue>& values);
-    virtual Status DeleteRecord();
+    virtual Status ModifyRecord(const std::uint8_t* record, const std::vector<FieldValue>& values);
+    virtual Status DeleteRecord(const std::uint8_t* record);
 
     // The file this cursor may change (its path made canonical); empty for a read-only cursor.
     virtual std::string WritableFile() const { return {}; }

@@ -348,16 +348,24 @@ Status TableCursor::Sync()
     return kOk;
 }
 
-Status TableCursor::CurrentRowId(std::int64_t& rowId)
+Status TableCursor::Target(const std::uint8_t* record, std::int64_t& rowId, std::uint32_t& sequence)
 {
     std::uint32_t count = 0;
     if (const Status status = Count(count); status != kOk) {
         return status;
     }
-    if (Position() == 0 || Position() > count) {
+    if (record) {
+        if (!m_layout.CheckHeader(record, Id())) {
+            return Fail(kInvalidParameter, "Der Datensatzpuffer wurde nicht von diesem Cursor gelesen.");
+        }
+        rowId = RecordLayout::RowId(record);
+        return m_order.SequenceOf(rowId, sequence);
+    }
+    sequence = Position();
+    if (sequence == 0 || sequence > count) {
         return Fail(kNoCurrentRecord, "Tabelle: " + m_table.FilePath);
     }
-    return m_order.RowIdAt(Position(), rowId);
+    return m_order.RowIdAt(sequence, rowId);
 }
 
 Status TableCursor::StandOn(std::int64_t rowId)
@@ -390,13 +398,14 @@ Status TableCursor::InsertRecord(const std::vector<FieldValue>& values)
     return StandOn(rowId);
 }
 
-Status TableCursor::ModifyRecord(const std::vector<FieldValue>& values)
+Status TableCursor::ModifyRecord(const std::uint8_t* record, const std::vector<FieldValue>& values)
 {
     if (!m_writable) {
         return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
     }
     std::int64_t rowId = 0;
-    if (const Status status = CurrentRowId(rowId); status != kOk) {
+    std::uint32_t sequence = 0;
+    if (const Status status = Target(record, rowId, sequence); status != kOk) {
         return status;
     }
     if (const Status status = m_editor.Check(values); status != kOk) {
@@ -411,13 +420,14 @@ Status TableCursor::ModifyRecord(const std::vector<FieldValue>& values)
     return StandOn(rowId);
 }
 
-Status TableCursor::DeleteRecord()
+Status TableCursor::DeleteRecord(const std::uint8_t* record)
 {
     if (!m_writable) {
         return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
     }
     std::int64_t rowId = 0;
-    if (const Status status = CurrentRowId(rowId); status != kOk) {
+    std::uint32_t sequence = 0;
+    if (const Status status = Target(record, rowId, sequence); status != kOk) {
         return status;
     }
     m_order.Reset();
@@ -431,7 +441,7 @@ Status TableCursor::DeleteRecord()
         SetPosition(0);
         return status;
     }
-    SetPosition(std::min(Position(), count));
+    SetPosition(std::min(sequence, count));
     return kOk;
 }
 

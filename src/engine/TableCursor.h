@@ -38,8 +38,8 @@ public:
     Status SetToKey(KeySearch search, std::uint16_t fieldCount, const FieldValue* key) override;
 
     Status InsertRecord(const std::vector<FieldValue>& values) override;
-    Status ModifyRecord(const std::vector<FieldValue>& values) override;
-    Status DeleteRecord() override;
+    Status ModifyRecord(const std::uint8_t* record, const std::vector<FieldValue>& values) override;
+    Status DeleteRecord(const std::uint8_t* record) override;
     std::string WritableFile() const override { return m_writable ? m_canonicalPath : std::string(); }
     void FileChanging(const std::string& filePath) override;
     Status Refresh() override;
@@ -65,8 +65,9 @@ private:
     void Release();
     // Finds the remembered record again after a change.
     Status Sync();
-    // The rowid of the current record, kNoCurrentRecord off a record.
-    Status CurrentRowId(std::int64_t& rowId);
+    // The rowid and sequence number of the record a buffer was read from (null: the current
+    // record); kNoCurrentRecord off a record, kRecordNotFound for a record no longer there.
+    Status Target(const std::uint8_t* record, std::int64_t& rowId, std::uint32_t& sequence);
     Status StandOn(std::int64_t rowId);
 
     Connection m_connection;

@@ -192,6 +192,32 @@ TEST_F(RecordEditingTest, DeleteLeavesTheCursorOnTheFollowingRecord)
     EXPECT_EQ(GetNextRecord(empty, kNoLock, nullptr, nullptr), kEndOfFile);
 }
 
+TEST_F(RecordEditingTest, ARecordBufferNamesTheRecordWhereverTheCursorStands)
+{
+    const CursorHandle cursor = Open(omReadWrite);
+    auto twenty = Buffer(cursor);
+    ASSERT_EQ(SetToSequenceNumber(cursor, 2), kOk);
+    ASSERT_EQ(GetRecord(cursor, kNoLock, twenty.data(), nullptr), kOk);
+    ASSERT_EQ(SetToSequenceNumber(cursor, 5), kOk) << "as a grid reading other rows moves it";
+    ASSERT_EQ(ModifyRecord(cursor, twenty.data(), KbValues(20, "Changed through its buffer")), kOk);
+    EXPECT_EQ(Sequence(cursor), 2u);
+    auto record = Buffer(cursor);
+    ASSERT_EQ(GetRecord(cursor, kNoLock, record.data(), nullptr), kOk);
+    EXPECT_EQ(std::get<std::string>(Field(cursor, 2, record)), "Changed through its buffer");
+    ASSERT_TRUE(FindNumber(cursor, 50));
+    ASSERT_EQ(DeleteRecord(cursor, twenty.data()), kOk);
+    EXPECT_EQ(CurrentNumber(cursor), 30) << "the record that followed the deleted one";
+    EXPECT_EQ(Numbers(cursor), (std::vector<std::int64_t>{10, 30, 40, 50, 60}));
+
+    EXPECT_EQ(DeleteRecord(cursor, twenty.data()), kRecordNotFound);
+    EXPECT_EQ(ModifyRecord(cursor, twenty.data(), KbValues(20, "Gone")), kRecordNotFound);
+    const CursorHandle other = Open(omReadOnly);
+    auto foreign = Buffer(other);
+    ASSERT_EQ(GetNextRecord(other, kNoLock, foreign.data(), nullptr), kOk);
+    EXPECT_EQ(DeleteRecord(cursor, foreign.data()), kInvalidParameter);
+    EXPECT_EQ(Count(cursor), 5u);
+}
+
 TEST_F(RecordEditingTest, RefusedValuesAndKeyViolationsChangeNothing)
 {
     const CursorHandle cursor = Open(omReadWrite);

@@ -350,6 +350,9 @@ Status TableCursor::Sync()
 
 Status TableCursor::Target(const std::uint8_t* record, std::int64_t& rowId, std::uint32_t& sequence)
 {
+    if (!m_writable) {
+        return RefuseChange();
+    }
     std::uint32_t count = 0;
     if (const Status status = Count(count); status != kOk) {
         return status;
@@ -368,8 +371,20 @@ Status TableCursor::Target(const std::uint8_t* record, std::int64_t& rowId, std:
     return m_order.RowIdAt(sequence, rowId);
 }
 
+Status TableCursor::RefuseChange() const
+{
+    return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
+}
+
+void TableCursor::Renumber()
+{
+    m_count.reset();
+    m_readSequence = 0;
+}
+
 Status TableCursor::StandOn(std::int64_t rowId)
 {
+    Renumber();
     std::uint32_t sequence = 0;
     const Status status = m_order.SequenceOf(rowId, sequence);
     SetPosition(status == kOk ? sequence : 0);
@@ -379,7 +394,7 @@ Status TableCursor::StandOn(std::int64_t rowId)
 Status TableCursor::InsertRecord(const std::vector<FieldValue>& values)
 {
     if (!m_writable) {
-        return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
+        return RefuseChange();
     }
     if (const Status status = Sync(); status != kOk) {
         return status;
@@ -393,16 +408,11 @@ Status TableCursor::InsertRecord(const std::vector<FieldValue>& values)
     if (const Status status = m_editor.Insert(values, rowId); status != kOk) {
         return status;
     }
-    m_count.reset();
-    m_readSequence = 0;
     return StandOn(rowId);
 }
 
 Status TableCursor::ModifyRecord(const std::uint8_t* record, const std::vector<FieldValue>& values)
 {
-    if (!m_writable) {
-        return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
-    }
     std::int64_t rowId = 0;
     std::uint32_t sequence = 0;
     if (const Status status = Target(record, rowId, sequence); status != kOk) {
@@ -415,16 +425,11 @@ Status TableCursor::ModifyRecord(const std::uint8_t* record, const std::vector<F
     if (const Status status = m_editor.Modify(rowId, values); status != kOk) {
         return status;
     }
-    m_count.reset();
-    m_readSequence = 0;
     return StandOn(rowId);
 }
 
 Status TableCursor::DeleteRecord(const std::uint8_t* record)
 {
-    if (!m_writable) {
-        return Fail(kReadOnly, "Tabelle: " + m_table.FilePath + "\nDie Tabelle ist nur zum Lesen geöffnet.");
-    }
     std::int64_t rowId = 0;
     std::uint32_t sequence = 0;
     if (const Status status = Target(record, rowId, sequence); status != kOk) {
@@ -434,8 +439,7 @@ Status TableCursor::DeleteRecord(const std::uint8_t* record)
     if (const Status status = m_editor.Delete(rowId); status != kOk) {
         return status;
     }
-    m_count.reset();
-    m_readSequence = 0;
+    Renumber();
     std::uint32_t count = 0;
     if (const Status status = CountRows(count); status != kOk) {
         SetPosition(0);

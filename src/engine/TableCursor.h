@@ -65,9 +65,14 @@ private:
     void Release();
     // Finds the remembered record again after a change.
     Status Sync();
-    // The rowid and sequence number of the record a buffer was read from (null: the current
-    // record); kNoCurrentRecord off a record, kRecordNotFound for a record no longer there.
+    // The record a change acts on: the rowid and sequence number of the record a buffer was
+    // read from (null: the current record). kReadOnly unless the cursor is writable,
+    // kNoCurrentRecord off a record, kRecordNotFound for a record no longer there.
     Status Target(const std::uint8_t* record, std::int64_t& rowId, std::uint32_t& sequence);
+    Status RefuseChange() const;
+    // After a change of its own, the count and the sequence numbers read before are stale.
+    void Renumber();
+    // Renumbers and stands on the record of `rowId`.
     Status StandOn(std::int64_t rowId);
 
     Connection m_connection;

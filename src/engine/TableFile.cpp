@@ -181,10 +181,12 @@ Status ReadIndexes(Connection& connection, TableFile& table)
 
 } // namespace
 
-Status OpenReadOnly(const std::string& filePath, Connection& connection)
+namespace {
+
+Status OpenWithFlags(const std::string& filePath, int flags, Connection& connection)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_open_v2(filePath.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const Status status = FailFromSqlite(rc, db, "Datei: " + filePath, kFileAccess);
         sqlite3_close_v2(db);
@@ -193,6 +195,13 @@ Status OpenReadOnly(const std::string& filePath, Connection& connection)
     sqlite3_extended_result_codes(db, 1);
     connection.Adopt(db);
     return kOk;
+}
+
+} // namespace
+
+Status OpenReadOnly(const std::string& filePath, Connection& connection)
+{
+    return OpenWithFlags(filePath, SQLITE_OPEN_READONLY, connection);
 }
 
 namespace {
@@ -228,16 +237,11 @@ Status OpenReadWrite(const std::string& filePath, Connection& connection)
     if (const Status status = CheckWritable(filePath); status != kOk) {
         return status;
     }
-    sqlite3* db = nullptr;
     // Without SQLITE_OPEN_CREATE: a file that vanished since it was found is not made anew.
-    const int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        const Status status = FailFromSqlite(rc, db, "Datei: " + filePath, kFileAccess);
-        sqlite3_close_v2(db);
+    if (const Status status = OpenWithFlags(filePath, SQLITE_OPEN_READWRITE, connection); status != kOk) {
         return status;
     }
-    sqlite3_extended_result_codes(db, 1);
-    connection.Adopt(db);
+    sqlite3* db = connection.Handle();
     // SQLite falls back to reading silently when the file cannot be opened for writing.
     if (sqlite3_db_readonly(db, "main") != 0) {
         return Fail(kReadOnly, "Datei: " + filePath + "\nDie Datei ist schreibgeschützt.");

@@ -449,6 +449,9 @@ void TControl::Init()
     m_widget->hide();
     m_font.OnChange = [this](TObject*) { OnFontObjectChanged(); };
     ApplyFontToWidget();
+    // The colour setters act only on a change, so a control that keeps the default colour
+    // would otherwise show whatever its parent's palette hands down (a panel's grey).
+    ApplyColorToWidget();
 }
 
 TControl::~TControl()

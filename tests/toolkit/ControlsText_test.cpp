@@ -5,8 +5,10 @@
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/Grid.h"
 #include "toolkit/Label.h"
 #include "toolkit/Memo.h"
+#include "toolkit/Panel.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <vector>
 
 using namespace toolkittest;
@@ -170,6 +173,55 @@ TEST_F(TextControlsTest, ReadOnlyMemoRefusesTypingButCopiesTheSelection)
     memo->CopyToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "question") << "an empty selection copies nothing";
     EXPECT_EQ(static_cast<QPlainTextEdit*>(memo->Widget())->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(TextControlsTest, TextAreasPaintTheColourTheyReportReadOnlyOrNot)
+{
+    // On a grey panel, as the program's windows place them: the text area must not show the
+    // panel's colour through a default it never painted.
+    auto* panel = Add<TPanel>(form, 0, 0, 420, 320);
+    panel->SetBevelOuter(bvNone);
+    struct Case
+    {
+        const char* name;
+        TColor colour;
+        std::function<TWinControl*()> make;
+    };
+    const Case cases[] = {
+        {"memo", clWindow, [&] { return Add<TMemo>(panel, 10, 10, 120, 60); }},
+        {"read-only memo", clWindow,
+         [&] {
+             auto* memo = Add<TMemo>(panel, 10, 10, 120, 60);
+             memo->SetReadOnly(true);
+             return memo;
+         }},
+        {"read-only memo in yellow", clYellow,
+         [&] {
+             auto* memo = Add<TMemo>(panel, 10, 10, 120, 60);
+             memo->SetReadOnly(true);
+             memo->SetColor(clYellow);
+             return memo;
+         }},
+        {"read-only edit", clWindow,
+         [&] {
+             auto* edit = Add<TEdit>(panel, 10, 10, 120, 60);
+             edit->SetReadOnly(true);
+             return edit;
+         }},
+        {"combo box", clWindow, [&] { return Add<TComboBox>(panel, 10, 10, 120, 60); }},
+        {"read-only grid", clWindow,
+         [&] {
+             auto* grid = Add<TCustomGrid>(panel, 10, 10, 120, 60);
+             grid->SetGridReadOnly(true);
+             return grid;
+         }},
+    };
+    for (const Case& c : cases) {
+        TWinControl* control = c.make();
+        EXPECT_EQ(control->Color(), c.colour) << c.name;
+        EXPECT_EQ(Grab(*form).pixelColor(control->Left() + 30, control->Top() + 8), Rgb(c.colour)) << c.name;
+        delete control;
+    }
 }
 
 TEST_F(TextControlsTest, ComboChangeComesOnlyFromTheUsersPick)

@@ -6,6 +6,7 @@
 #include "toolkit/Control.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +18,10 @@
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QColor& c, std::ostream* os)
+{
+    *os << "rgb(" << c.red() << "," << c.green() << "," << c.blue() << ")";
 }
 inline void PrintTo(const TRect& r, std::ostream* os)
 {

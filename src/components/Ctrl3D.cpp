@@ -7,22 +7,13 @@
 
 namespace {
 
-// The platform's arithmetic overflow, raised when a shifted rectangle no longer fits its
-// 16-bit coordinates.
-class EIntOverflow : public Exception
-{
-public:
-    using Exception::Exception;
-};
-
-constexpr const char* kIntOverflowError = "Integer overflow";
-
+// A shifted rectangle must still fit the platform's 16-bit coordinates.
 int Shifted16(int edge, int d)
 {
     const long long moved = static_cast<long long>(edge) + d;
     if (moved < std::numeric_limits<std::int16_t>::min() ||
         moved > std::numeric_limits<std::int16_t>::max()) {
-        throw EIntOverflow(QString::fromLatin1(kIntOverflowError));
+        throw EIntOverflow(QString::fromLatin1(toolkitmessages::kIntOverflow));
     }
     return static_cast<int>(moved);
 }

@@ -45,6 +45,13 @@ public:
     using Exception::Exception;
 };
 
+// Integer arithmetic whose result does not fit the type it is computed in.
+class EIntOverflow : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 class EOutOfMemory : public Exception
 {
 public:
@@ -106,6 +113,7 @@ inline constexpr const char* kSortedListError = "Operation not allowed on sorted
 inline constexpr const char* kDuplicateName = "A component named %1 already exists";
 inline constexpr const char* kInvalidName = "'%1' is not a valid component name";
 inline constexpr const char* kOutOfMemory = "Out of memory";
+inline constexpr const char* kIntOverflow = "Integer overflow";
 inline constexpr const char* kInvalidPropertyValue = "Invalid property value";
 inline constexpr const char* kResNotFound = "Resource %1 not found";
 } // namespace toolkitmessages

@@ -1,6 +1,11 @@
 #include "forms/Main.h"
 
+#include "components/DBPos.h"
+#include "components/Enhgrid.h"
 #include "components/Ini.h"
+#include "components/Locate.h"
+#include "components/PanClock.h"
+#include "components/TblInfo.h"
 #include "data/DBGrid.h"
 #include "data/DBMemo.h"
 #include "data/DBNavigator.h"
@@ -11,8 +16,11 @@
 #include "data/StringField.h"
 #include "data/Table.h"
 #include "forms/About.h"
+#include "forms/AnswerSearch.h"
 #include "forms/Describe.h"
 #include "forms/MainGlyphs.h"
+#include "forms/ViewerOptions.h"
+#include "forms/Wait.h"
 #include "toolkit/Application.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/FindDialog.h"
@@ -38,7 +46,27 @@ void SetDataFont(TFont& font)
     SetDesignFont(font, "MS Sans Serif", -11);
 }
 
+String& IniFileNameSetting()
+{
+    static String fileName;
+    return fileName;
+}
+
 } // namespace
+
+void TMainForm::SetIniFileName(const String& fileName)
+{
+    IniFileNameSetting() = fileName;
+}
+
+String TMainForm::CategoryStatement(const String& category)
+{
+    // The entries are fixed and hold no quote, but the value is still written as an SQL
+    // literal, so no entry could ever end the string early.
+    String literal = category;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return ShortString(QStringLiteral("SELECT * FROM QA WHERE CATEGORY = '") + literal + QLatin1Char('\''));
+}
 
 const std::vector<String>& TMainForm::Categories()
 {
@@ -65,6 +93,8 @@ TMainForm::~TMainForm()
     if (Application) {
         Application->OnHint = nullptr;
     }
+    // The session refers to the window's controls, so it goes before them.
+    m_viewerOptions.reset();
     // The handlers of the memos and the notebook call back into this window, so its
     // components go while it is still whole.
     SetComponentStateFlag(csDestroying, true);
@@ -82,6 +112,8 @@ void TMainForm::Describe()
     SetKeyPreview(true);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnActivate = [this](TObject* sender) { FormActivate(sender); };
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
     // Every key, before the focused control sees it; the key itself goes on unchanged.
     OnKeyDown = [this](TObject* sender, Word&, TShiftState) { CommandStateOccasion(sender); };
     OnKeyPress = [this](TObject* sender, QChar&) { CommandStateOccasion(sender); };
@@ -92,8 +124,9 @@ void TMainForm::Describe()
     DescribeStatusBar();
     DescribePages();
     DescribeMenus();
-    // The table opens with the window, as its description marks it active; a qa.db that cannot
-    // be opened stops the window's creation with the engine's error.
+    // The table opens with the window, as its description marks it active (the enhanced grid
+    // has opened it already); a qa.db that cannot be opened stops the window's creation with
+    // the engine's error.
     Table1->SetActive(true);
 }
 
@@ -139,6 +172,9 @@ void TMainForm::DescribeData()
     DataSource1 = new TDataSource(this);
     DataSource1->SetName(QStringLiteral("DataSource1"));
     DataSource1->SetDataSet(Table1);
+    DataSource1->OnDataChange = [this](TObject* sender, TField* field) {
+        DataSourceDataChange(sender, field);
+    };
 
     CategoryQuery = new TQuery(this);
     CategoryQuery->SetName(QStringLiteral("CategoryQuery"));
@@ -149,6 +185,9 @@ void TMainForm::DescribeData()
     QueryDataSource = new TDataSource(this);
     QueryDataSource->SetName(QStringLiteral("QueryDataSource"));
     QueryDataSource->SetDataSet(CategoryQuery);
+    QueryDataSource->OnDataChange = [this](TObject* sender, TField* field) {
+        DataSourceDataChange(sender, field);
+    };
 
     FontDialog1 = new TFontDialog(this);
     FontDialog1->SetName(QStringLiteral("FontDialog1"));
@@ -157,10 +196,22 @@ void TMainForm::DescribeData()
 
     FindDialog1 = new TFindDialog(this);
     FindDialog1->SetName(QStringLiteral("FindDialog1"));
+    // Opens searching upward, case-insensitive and not whole-word.
     FindDialog1->SetOptions({frFindNext});
+    FindDialog1->OnFind = [this](TObject* sender) { FindDialog1Find(sender); };
 
-    Ini1 = new TIni(this);
+    Ini1 = IniFileNameSetting().isEmpty() ? new TIni(this) : new TIni(this, IniFileNameSetting());
     Ini1->SetName(QStringLiteral("Ini1"));
+
+    DBLocate1 = new TDBLocate(this);
+    DBLocate1->SetName(QStringLiteral("DBLocate1"));
+    DBLocate1->SetSearchTable(Table1);
+
+    TblInfoDlg1 = new TTblInfoDlg(this);
+    TblInfoDlg1->SetName(QStringLiteral("TblInfoDlg1"));
+    SetDesignFont(TblInfoDlg1->Font(), "System", -13);
+    TblInfoDlg1->SetCaption(QStringLiteral("Table Information"));
+    TblInfoDlg1->SetTable(Table1);
 }
 
 void TMainForm::DescribeToolbar()
@@ -182,14 +233,15 @@ void TMainForm::DescribeToolbar()
     const ButtonDescription buttons[] = {
         {&ExitButton, "ExitButton", 16, "Exit", mainglyphs::Exit, true, &TMainForm::ExitCommand},
         {&AboutButton, "AboutButton", 40, "About...", mainglyphs::About, true, &TMainForm::AboutCommand},
-        {&CopyButton, "CopyButton", 80, "Copy", mainglyphs::Copy, false, nullptr},
+        {&CopyButton, "CopyButton", 80, "Copy", mainglyphs::Copy, false, &TMainForm::CopyCommand},
         {&TableSearchSpeedButton, "TableSearchSpeedButton", 120, "Topic Search", mainglyphs::TopicSearch,
-         true, nullptr},
+         true, &TMainForm::TopicSearchCommand},
         {&QASearchSpeedButton, "QASearchSpeedButton", 144, "Search in Answers", mainglyphs::AnswerSearch,
-         false, nullptr},
+         false, &TMainForm::AnswerSearchCommand},
         {&SelectFontSpeedButton, "SelectFontSpeedButton", 184, "Select Font", mainglyphs::Font, true,
-         nullptr},
-        {&OptionsSpeedButton, "OptionsSpeedButton", 208, "Options", mainglyphs::Options, true, nullptr},
+         &TMainForm::FontCommand},
+        {&OptionsSpeedButton, "OptionsSpeedButton", 208, "Options", mainglyphs::Options, true,
+         &TMainForm::OptionsCommand},
     };
     for (const ButtonDescription& d : buttons) {
         auto* button = Place<TSpeedButton>(this, Panel1, d.name, Bounds(d.left, 8, 25, 25));
@@ -241,7 +293,7 @@ void TMainForm::DescribePages()
     TabbedNotebook1->OnExit = [this](TObject* sender) { CommandStateOccasion(sender); };
 
     TTabPage* topics = TabbedNotebook1->Page(0);
-    DBGrid1 = Place<TPanel>(this, topics, "DBGrid1", topics->ClientRect());
+    DBGrid1 = Place<TDBEnhancedGrid>(this, topics, "DBGrid1", topics->ClientRect());
     DBGrid1->SetAlign(alClient);
     DBGrid1->SetBevelInner(bvLowered);
     DBGrid1->SetBevelOuter(bvNone);
@@ -261,7 +313,12 @@ void TMainForm::DescribePages()
                          dgConfirmDelete, dgCancelOnExit});
     SetDataFont(DBGrid2->Font());
     SetDesignFont(DBGrid2->TitleFont(), "MS Sans Serif", -13, {fsBold});
-    DBGrid2->SetDataSource(DataSource1);
+    // The framed grid's Loaded gives DBGrid2 the frame's own source on the table; the category
+    // filter binds it to DataSource1 or QueryDataSource from then on.
+    DBGrid1->SetGrid(DBGrid2);
+    DBGrid1->SetStatusSections({});
+    // Opens the table at once, so it comes after the table's settings and fields.
+    DBGrid1->SetDataset(Table1);
 
     TTabPage* texts = TabbedNotebook1->Page(1);
     auto describeMemoPanel = [this](TPanel*& panel, const char* name, TWinControl* parent, TAlign align) {
@@ -308,13 +365,33 @@ void TMainForm::DescribeStatusBar()
     Panel2->SetAlign(alBottom);
     Panel2->SetBevelInner(bvRaised);
 
-    PanelClock1 = Place<TPanel>(this, Panel2, "PanelClock1", Bounds(0, 0, 219, 22));
+    PanelClock1 = new TPanelClock(this);
+    PanelClock1->SetName(QStringLiteral("PanelClock1"));
+    PanelClock1->SetParent(Panel2);
+    // The clock width is also the least width the panel takes, so it comes before the bounds.
+    PanelClock1->SetClockWidth(60);
+    PanelClock1->SetBoundsRect(Bounds(0, 0, 219, 22));
     PanelClock1->SetAlign(alLeft);
-    PanelClock1->SetBevelOuter(bvNone);
+    PanelClock1->SetHint(QStringLiteral("Click to see system resources"));
+    PanelClock1->SetHint2(QStringLiteral("Click to see clock"));
+    TFont alertFont;
+    SetDesignFont(alertFont, "System", -13);
+    PanelClock1->SetAlertFont(alertFont);
 
     RecordNumberPanel = Place<TPanel>(this, Panel2, "RecordNumberPanel", Bounds(220, 0, 102, 22));
     RecordNumberPanel->SetAlign(alLeft);
     RecordNumberPanel->SetBevelOuter(bvLowered);
+
+    DBPos1 = Place<TDBPos>(this, RecordNumberPanel, "DBPos1", RecordNumberPanel->ClientRect());
+    DBPos1->SetAlign(alClient);
+    DBPos1->SetDataset(Table1);
+    DBPos1->SetColor(clBtnFace);
+    DBPos1->SetBackColor(clBtnFace);
+    DBPos1->SetBorderStyle(bsNone);
+    SetDataFont(DBPos1->Font());
+    DBPos1->Font().SetColor(clBlack);
+    DBPos1->SetMaxValue(1000000);
+    DBPos1->SetProgress(0);
 
     StatusPanel = Place<TPanel>(this, Panel2, "StatusPanel", Bounds(323, 0, 337, 22));
     StatusPanel->SetAlign(alClient);
@@ -345,7 +422,7 @@ void TMainForm::DescribeMenus()
     command(item(Exit1, File1, "Exit1", "&Exit", "Exit"), &TMainForm::ExitCommand);
 
     item(Edit1, bar, "Edit1", "&Edit", "Edit: Copy");
-    item(Copy1, Edit1, "Copy1", "&Copy", "Copy selected text to clipboard");
+    command(item(Copy1, Edit1, "Copy1", "&Copy", "Copy selected text to clipboard"), &TMainForm::CopyCommand);
     Copy1->SetShortCut(ShortCut(VK_INSERT, {ssCtrl}));
     Copy1->SetEnabled(false);
 
@@ -357,17 +434,22 @@ void TMainForm::DescribeMenus()
     command(item(Last1, Record1, "Last1", "&Last Record", "Last record"), &TMainForm::LastRecord);
 
     item(Search1, bar, "Search1", "&Search", "Search: Topic search, Answer field search");
-    item(TopicSearch1, Search1, "TopicSearch1", "&Topic Search", "Search in fields of the grid");
-    item(AnswerFieldSearch1, Search1, "AnswerFieldSearch1", "&Answer Field Search",
-         "Search in answer field memo");
+    command(item(TopicSearch1, Search1, "TopicSearch1", "&Topic Search", "Search in fields of the grid"),
+            &TMainForm::TopicSearchCommand);
+    command(item(AnswerFieldSearch1, Search1, "AnswerFieldSearch1", "&Answer Field Search",
+                 "Search in answer field memo"),
+            &TMainForm::AnswerSearchCommand);
     AnswerFieldSearch1->SetEnabled(false);
 
     item(Options1, bar, "Options1", "&Options", "Options: Font, Save options, Table Information");
-    item(Font1, Options1, "Font1", "&Font...", "Select font for grid and memos");
-    item(SaveOptions1, Options1, "SaveOptions1", "&Save Options...", "General options");
+    command(item(Font1, Options1, "Font1", "&Font...", "Select font for grid and memos"),
+            &TMainForm::FontCommand);
+    command(item(SaveOptions1, Options1, "SaveOptions1", "&Save Options...", "General options"),
+            &TMainForm::OptionsCommand);
     item(N2, Options1, "N2", "-", "");
-    item(Tableinformation1, Options1, "Tableinformation1", "&Table information...",
-         "Shows Information about QA.DB");
+    command(item(Tableinformation1, Options1, "Tableinformation1", "&Table information...",
+                 "Shows Information about QA.DB"),
+            &TMainForm::TableInformationCommand);
 
     item(Help1, bar, "Help1", "&Help", "Help: About");
     command(item(About1, Help1, "About1", "&About...", "About Orvane Knowledgebase"),
@@ -381,6 +463,9 @@ void TMainForm::FormCreate(TObject*)
     ViewIsTable = true;
     Application->OnHint = [this](TObject* sender) { AppHint(sender); };
     Table1->Open();
+    // The grid shows its five fields by now, so the record starts from the window as it is.
+    m_viewerOptions = std::make_unique<TViewerOptionsSession>(
+        TViewerWindow{*this, *Panel1, *DBGrid2, *QuestionMemo, *AnswerMemo, *FontDialog1, *Ini1});
     CategoryComboBox->SetItemIndex(0);
     UpdateCommands();
 }
@@ -469,6 +554,114 @@ void TMainForm::TableAfterOpen(TDataSet* DataSet)
     DataSet->FieldByName(QStringLiteral("A"))->SetVisible(false);
 }
 
+void TMainForm::FormShow(TObject*)
+{
+    if (m_viewerOptions) {
+        m_viewerOptions->MainFormShow();
+    }
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&)
+{
+    if (m_viewerOptions) {
+        m_viewerOptions->MainFormClose();
+        m_viewerOptions.reset();
+    }
+}
+
+void TMainForm::DataSourceDataChange(TObject*, TField*)
+{
+    // The table opens while the window is still being built, before the gauge may exist.
+    if (DBPos1) {
+        DBPos1->UpdatePosition();
+    }
+}
+
+void TMainForm::ShowView(TDataSource* source, TDataSet* dataSet)
+{
+    DBGrid2->SetDataSource(source);
+    DBNavigator->SetDataSource(source);
+    QuestionMemo->SetDataSource(source);
+    AnswerMemo->SetDataSource(source);
+    DBPos1->SetDataset(dataSet);
+    DBPos1->SetMaxValue(dataSet->RecordCount());
+    DBPos1->UpdatePosition();
+}
+
 void TMainForm::CategoryComboBoxChange(TObject*)
 {
+    const String category = CategoryComboBox->Text();
+    if (category == CategoryComboBox->Items().Strings(0)) {
+        ViewIsTable = true;
+        ShowView(DataSource1, Table1);
+        return;
+    }
+
+    const auto wait = std::make_unique<TWaitForm>(this);
+    wait->Show();
+    // The query holds the message loop, so the window is painted here and now.
+    wait->Update();
+    const String statement = CategoryStatement(category);
+    ViewIsTable = false;
+    try {
+        CategoryQuery->Close();
+        CategoryQuery->SQL().Clear();
+        CategoryQuery->SQL().Add(statement);
+        CategoryQuery->Open();
+    } catch (...) {
+        // The closed query has nothing to show, so the whole table is the view again, with the
+        // box saying so; the error itself is the application's to report.
+        ViewIsTable = true;
+        CategoryComboBox->SetItemIndex(0);
+        ShowView(DataSource1, Table1);
+        wait->Hide();
+        throw;
+    }
+    ShowView(QueryDataSource, CategoryQuery);
+    wait->Hide();
+}
+
+void TMainForm::TopicSearchCommand(TObject* sender)
+{
+    if (!ViewIsTable) {
+        CategoryComboBox->SetItemIndex(0);
+        CategoryComboBoxChange(sender);
+    }
+    DBLocate1->Execute();
+}
+
+void TMainForm::AnswerSearchCommand(TObject*)
+{
+    FindDialog1->Execute();
+}
+
+void TMainForm::FindDialog1Find(TObject*)
+{
+    // The dialog outlives a page switch; a hit then brings the answers page back into sight.
+    AnswerFind(*FindDialog1, *AnswerMemo, [this] { TabbedNotebook1->SetActivePage(kQuestionAnswersPage); });
+}
+
+void TMainForm::CopyCommand(TObject*)
+{
+    CopySelection(*QuestionMemo, *AnswerMemo);
+}
+
+void TMainForm::FontCommand(TObject*)
+{
+    if (m_viewerOptions) {
+        m_viewerOptions->FontCommand();
+    }
+}
+
+void TMainForm::OptionsCommand(TObject*)
+{
+    if (m_viewerOptions) {
+        m_viewerOptions->OptionsCommand();
+    }
+}
+
+void TMainForm::TableInformationCommand(TObject*)
+{
+    // The dialog only informs; how it was closed changes nothing.
+    TblInfoDlg1->Execute();
 }

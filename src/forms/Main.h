@@ -2,9 +2,16 @@
 
 #include "toolkit/Form.h"
 
+#include <memory>
 #include <vector>
 
 class TPanel;
+class TDBEnhancedGrid;
+class TPanelClock;
+class TDBPos;
+class TDBLocate;
+class TTblInfoDlg;
+class TViewerOptionsSession;
 class TSpeedButton;
 class TComboBox;
 class TTabbedNotebook;
@@ -15,6 +22,7 @@ class TTable;
 class TQuery;
 class TDataSet;
 class TDataSource;
+class TField;
 class TIntegerField;
 class TStringField;
 class TMemoField;
@@ -47,8 +55,8 @@ public:
 
     // Pages.
     TTabbedNotebook* TabbedNotebook1{nullptr};
-    // The heading panel of the topics page; the grid itself is DBGrid2 inside it.
-    TPanel* DBGrid1{nullptr};
+    // The framed grid of the topics page: its heading Panel5 and the grid DBGrid2 inside it.
+    TDBEnhancedGrid* DBGrid1{nullptr};
     TPanel* Panel5{nullptr};
     TDBGrid* DBGrid2{nullptr};
     TPanel* Panel3{nullptr};
@@ -56,11 +64,11 @@ public:
     TPanel* Panel4{nullptr};
     TDBMemo* AnswerMemo{nullptr};
 
-    // Status bar. PanelClock1 and RecordNumberPanel keep the places of the clock and the
-    // record-position gauge.
+    // Status bar.
     TPanel* Panel2{nullptr};
-    TPanel* PanelClock1{nullptr};
+    TPanelClock* PanelClock1{nullptr};
     TPanel* RecordNumberPanel{nullptr};
+    TDBPos* DBPos1{nullptr};
     TPanel* StatusPanel{nullptr};
 
     // Data.
@@ -79,6 +87,8 @@ public:
     TFontDialog* FontDialog1{nullptr};
     TFindDialog* FindDialog1{nullptr};
     TIni* Ini1{nullptr};
+    TDBLocate* DBLocate1{nullptr};
+    TTblInfoDlg* TblInfoDlg1{nullptr};
 
     // Menus.
     TMainMenu* MainMenu1{nullptr};
@@ -113,6 +123,8 @@ public:
     // Handlers.
     void FormCreate(TObject* Sender);
     void FormActivate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
     void AppHint(TObject* Sender);
     void ExitCommand(TObject* Sender);
     void AboutCommand(TObject* Sender);
@@ -121,12 +133,28 @@ public:
     void FirstRecord(TObject* Sender);
     void LastRecord(TObject* Sender);
     void TableAfterOpen(TDataSet* DataSet);
-    // Switching to a category's records arrives with the category filter; until then picking
-    // an entry changes nothing.
+    void DataSourceDataChange(TObject* Sender, TField* Field);
+    // "all" shows the whole table; any other entry runs the category query and shows its
+    // records. A query that cannot be opened leaves the whole table shown and "all" picked,
+    // and its error goes on to the application's handler.
     void CategoryComboBoxChange(TObject* Sender);
+    void TopicSearchCommand(TObject* Sender);
+    void AnswerSearchCommand(TObject* Sender);
+    void FindDialog1Find(TObject* Sender);
+    void CopyCommand(TObject* Sender);
+    void FontCommand(TObject* Sender);
+    void OptionsCommand(TObject* Sender);
+    void TableInformationCommand(TObject* Sender);
+
+    // The category statement for an entry of the category box.
+    static String CategoryStatement(const String& category);
 
     // The 22 entries of the category box, "all" first.
     static const std::vector<String>& Categories();
+
+    // The INI file that main windows created from now on keep their options in; empty (the
+    // default) is the file beside the program. Lets tests keep each run's options apart.
+    static void SetIniFileName(const String& fileName);
 
 private:
     void Describe();
@@ -137,6 +165,11 @@ private:
     void DescribeMenus();
     // Every occasion that recomputes the command states routes here.
     void CommandStateOccasion(TObject*) { UpdateCommands(); }
+    // Points the four record views and the position gauge at one dataset and its source.
+    void ShowView(TDataSource* source, TDataSet* dataSet);
+
+    // The options record and its steps, from the creation handler to the close handler.
+    std::unique_ptr<TViewerOptionsSession> m_viewerOptions;
 };
 
 // The application's main window while it exists.

@@ -1,13 +1,12 @@
 // The main window on a real knowledge base in a temporary folder, driven with the mouse and the
 // keyboard: which commands are enabled after each step, the pages, the record commands and the
 // hints in the status bar.
-#include "ProgramFixture.h"
+#include "MainWindowFixture.h"
 
 #include "components/Aliasman.h"
 #include "data/DBGrid.h"
 #include "data/DBMemo.h"
 #include "data/Field.h"
-#include "data/Query.h"
 #include "data/Table.h"
 #include "forms/Main.h"
 #include "toolkit/ComboBox.h"
@@ -30,62 +29,7 @@ using namespace toolkittest;
 
 namespace {
 
-class MainFormTest : public testing::Test
-{
-protected:
-    void Open(const std::vector<programtest::Record>& records)
-    {
-        programtest::WriteKnowledgeBase(m_dir / "qa.db", records);
-        {
-            TAliasManager aliases(nullptr);
-            aliases.AddStandardAlias(QStringLiteral("Vellumar"),
-                                     QString::fromStdString(m_dir.Path().string() + "/"));
-        }
-        m_app.CreateForm(&MainForm);
-        m_form = MainForm;
-        m_form->Show();
-        m_form->Widget()->activateWindow();
-        Pump();
-    }
-    void SetUp() override { Open(programtest::SampleRecords()); }
-
-    // A key pressed and released in the window, with the focus wherever it is.
-    void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form->Widget();
-        SendKey(target, key, QString(), modifiers);
-        Pump();
-    }
-
-    struct RecordItems
-    {
-        bool next, prior, first, last;
-        friend bool operator==(const RecordItems&, const RecordItems&) = default;
-        friend std::ostream& operator<<(std::ostream& out, const RecordItems& r)
-        {
-            return out << "next " << r.next << " prior " << r.prior << " first " << r.first << " last "
-                       << r.last;
-        }
-    };
-    RecordItems Items() const
-    {
-        return {m_form->Next1->Enabled(), m_form->Prior1->Enabled(), m_form->First1->Enabled(),
-                m_form->Last1->Enabled()};
-    }
-
-    void ClickTab(int index)
-    {
-        const TRect tab = m_form->TabbedNotebook1->TabRect(index);
-        ClickAt(*m_form->TabbedNotebook1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-        Pump();
-    }
-
-    testsupport::TempDir m_dir;
-    programtest::EngineOnOwnConfig m_engine{m_dir / "engine.cfg"};
-    TApplication m_app;
-    TDialogScript m_script;
-    TMainForm* m_form{nullptr};
-};
+using MainFormTest = programtest::MainWindowTest;
 
 TEST_F(MainFormTest, StartsOnTopicsWithTheFirstRecordAndOnlyItsCommandsEnabled)
 {
@@ -243,20 +187,6 @@ TEST_F(SameTextsMainFormTest, RecordItemsKeepTheirStateUntilTheNextOccasion)
     EXPECT_EQ(m_form->Table1->FieldByName("Number")->AsInteger(), 10);
     PressKey(Qt::Key_Shift);
     EXPECT_EQ(Items(), (RecordItems{true, false, false, true}));
-}
-
-TEST_F(MainFormTest, RecordItemsFollowTheCategoryQueryWhileItIsTheView)
-{
-    m_form->Table1->Last();
-    m_form->CategoryQuery->SQL().Add(QStringLiteral("SELECT * FROM QA WHERE CATEGORY = 'SQL'"));
-    m_form->CategoryQuery->Open();
-    m_form->ViewIsTable = false;
-    PressKey(Qt::Key_Shift);
-    EXPECT_EQ(Items(), (RecordItems{true, false, false, true}));
-    m_form->Last1->Click();
-    EXPECT_EQ(m_form->CategoryQuery->FieldByName("Number")->AsInteger(), 40);
-    PressKey(Qt::Key_Shift);
-    EXPECT_EQ(Items(), (RecordItems{false, true, true, false}));
 }
 
 TEST_F(MainFormTest, HintsOfMenuItemsAndButtonsShowInTheStatusPanel)

@@ -121,7 +121,7 @@ void TBitmap::LoadFromFile(const String& fileName)
             QStringLiteral("Cannot read the picture %1: %2").arg(fileName, reader.errorString()));
     }
     FlushCanvas();
-    *m_image = image.convertToFormat(QImage::Format_RGB32);
+    *m_image = ToOpaqueBitmapImage(image);
 }
 
 bool TBitmap::SaveToFile(const String& fileName) const

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -13,7 +14,54 @@ QHash<QString, QImage>& Registry()
     return registry;
 }
 
+bool SeeThrough(QRgb pixel)
+{
+    return qAlpha(pixel) < 128;
+}
+
+// Button face first, so a picture shown outside a glyph looks transparent on a plain window.
+QRgb UnusedColour(const QImage& picture)
+{
+    QSet<QRgb> used;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!SeeThrough(row[x])) {
+                used.insert(row[x] | 0xFF000000u);
+            }
+        }
+    }
+    for (const QRgb candidate : {qRgb(192, 192, 192), qRgb(255, 0, 255), qRgb(0, 255, 255)}) {
+        if (!used.contains(candidate)) {
+            return candidate;
+        }
+    }
+    // More candidates than used colours, so one of them is free.
+    QRgb candidate = qRgb(0, 0, 1);
+    while (used.contains(candidate)) {
+        ++candidate;
+    }
+    return candidate;
+}
+
 } // namespace
+
+QImage ToOpaqueBitmapImage(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel()) {
+        return picture.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb bottomLeft = image.pixel(0, image.height() - 1);
+    const QRgb ground = SeeThrough(bottomLeft) ? UnusedColour(image) : bottomLeft | 0xFF000000u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            row[x] = SeeThrough(row[x]) ? ground : row[x] | 0xFF000000u;
+        }
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 bool RegisterBitmapResource(const String& name, std::span<const char* const> xpmLines)
 {
@@ -38,7 +86,7 @@ bool RegisterBitmapResource(const String& name, std::span<const char* const> xpm
     if (!image.loadFromData(text, "XPM") || image.isNull()) {
         return false;
     }
-    Registry().insert(name.toUpper(), image.convertToFormat(QImage::Format_RGB32));
+    Registry().insert(name.toUpper(), ToOpaqueBitmapImage(image));
     return true;
 }
 

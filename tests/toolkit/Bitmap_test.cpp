@@ -3,7 +3,10 @@
 #include "toolkit/BitmapResources.h"
 #include "toolkit/Exceptions.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
+
+#include <span>
 
 namespace {
 
@@ -22,6 +25,35 @@ TEST(BitmapResources, LoadsARegisteredPictureByNameWithoutRegardToCase)
     EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), clRed);
     EXPECT_EQ(bitmap.Canvas().Pixel(1, 0), clOlive);
     EXPECT_EQ(bitmap.TransparentColor(), clOlive);
+}
+
+TEST(BitmapResources, SeeThroughPixelsTakeTheTransparentColourAndBlackStaysBlack)
+{
+    // "None" at the bottom-left: a colour the picture does not use becomes the transparent one,
+    // the button face first, then the next free colour. "None" elsewhere: the bottom-left colour.
+    const char* const noneGround[] = {"3 2 2 1", "  c None", "k c #000000", "k k", " k "};
+    const char* const silverInside[] = {"3 2 3 1", "  c None", "k c #000000", "s c #C0C0C0", "ks ", " k "};
+    const char* const noneInside[] = {"3 2 3 1", "  c None", "k c #000000", "o c #808000", "k o", "ok "};
+    struct Case
+    {
+        const char* name;
+        std::span<const char* const> xpm;
+        TColor transparent;
+    };
+    const Case cases[] = {
+        {"none ground", noneGround, clSilver},
+        {"none ground, silver used", silverInside, clFuchsia},
+        {"none inside", noneInside, clOlive},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(RegisterBitmapResource("TEST_NONE", c.xpm)) << c.name;
+        TBitmap bitmap;
+        bitmap.LoadFromResourceName("TEST_NONE");
+        EXPECT_EQ(bitmap.TransparentColor(), c.transparent) << c.name;
+        EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), clBlack) << c.name;
+        EXPECT_EQ(bitmap.Canvas().Pixel(1, 1), clBlack) << c.name;
+        EXPECT_EQ(bitmap.Canvas().Pixel(2, 1), c.transparent) << c.name << ": the pixel that was None";
+    }
 }
 
 TEST(BitmapResources, RefusesBrokenPicturesAndReportsMissingNames)
@@ -82,6 +114,17 @@ TEST(Bitmap, FilesRoundTripAndUnreadableFilesFailClearly)
     b.LoadFromFile(file);
     EXPECT_EQ(b.Width(), 5);
     EXPECT_EQ(b.Canvas().Pixel(4, 3), clPurple);
+
+    // A see-through pixel of a file becomes the transparent colour, not black.
+    QImage seeThrough(2, 1, QImage::Format_ARGB32);
+    seeThrough.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    seeThrough.setPixel(1, 0, qRgb(0, 0, 0));
+    const QString png = QString::fromStdString((dir / "see-through.png").string());
+    ASSERT_TRUE(seeThrough.save(png));
+    TBitmap c;
+    c.LoadFromFile(png);
+    EXPECT_EQ(c.TransparentColor(), clSilver);
+    EXPECT_EQ(c.Canvas().Pixel(1, 0), clBlack);
 
     const auto garbage = dir.Write("garbage.bmp", std::string("BM\x01\x02 not a picture"));
     EXPECT_THROW(b.LoadFromFile(QString::fromStdString(garbage.string())), EConvertError);

@@ -173,6 +173,17 @@ TEST_F(ButtonsTest, SpeedButtonGlyphLeavesItsBackgroundTransparent)
     EXPECT_THROW(button->LoadGlyph("NO_SUCH_PICTURE"), EResNotFound);
 }
 
+TEST_F(ButtonsTest, GlyphWithANoneGroundShowsTheFaceAroundItsBlackPixels)
+{
+    const char* const xpm[] = {"4 4 2 1", "  c None", "k c #000000", "    ", " kk ", " kk ", "    "};
+    ASSERT_TRUE(RegisterBitmapResource("TEST_BLACK_DOT", xpm));
+    auto* button = Add<TSpeedButton>(form, 10, 10, 24, 24);
+    button->LoadGlyph("test_black_dot");
+    EXPECT_EQ(PixelOf(*button, 11, 11), QColor(0, 0, 0));
+    EXPECT_EQ(PixelOf(*button, 10, 10), Rgb(clBtnFace));
+    EXPECT_EQ(PixelOf(*button, 13, 13), Rgb(clBtnFace));
+}
+
 TEST_F(ButtonsTest, GroupBoxAcceleratorFocusesItsFirstControl)
 {
     auto* outside = Add<TEdit>(form, 300, 10, 80, 22);

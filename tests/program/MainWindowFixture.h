@@ -43,7 +43,8 @@ protected:
     }
     void SetUp() override { Open(SampleRecords()); }
 
-    // As start-up does it: the alias, the main window, then the Options window.
+    // As start-up does it: the alias, the main window, then the Options window, in the
+    // application that is current.
     void OpenWindow()
     {
         {
@@ -53,10 +54,10 @@ protected:
             }
         }
         TMainForm::SetIniFileName(IniFile());
-        m_app.CreateForm(&MainForm);
+        Application->CreateForm(&MainForm);
         m_form = MainForm;
         if (m_withOptionsForm && !OptionsForm) {
-            m_app.CreateForm(&OptionsForm);
+            Application->CreateForm(&OptionsForm);
         }
         m_form->Show();
         m_form->Widget()->activateWindow();

@@ -734,9 +734,13 @@ void TControl::ApplyFontToWidget()
     m_widget->setFont(ToQFont(m_font));
     QPalette palette = m_widget->palette();
     const QColor text = ToQColor(m_font.Color());
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
+    // A disabled control shows its text in the scheme's grey, whatever its font colour.
+    const QColor grayText = ToQColor(clGrayText);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, grayText);
+    }
     m_widget->setPalette(palette);
 }
 

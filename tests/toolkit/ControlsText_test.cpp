@@ -2,6 +2,8 @@
 // a user does.
 #include "ControlsFixture.h"
 
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Exceptions.h"
@@ -220,6 +222,62 @@ TEST_F(TextControlsTest, TextAreasPaintTheColourTheyReportReadOnlyOrNot)
         TWinControl* control = c.make();
         EXPECT_EQ(control->Color(), c.colour) << c.name;
         EXPECT_EQ(Grab(*form).pixelColor(control->Left() + 30, control->Top() + 8), Rgb(c.colour)) << c.name;
+        delete control;
+    }
+}
+
+TEST_F(TextControlsTest, DisabledControlsShowTheirTextGreyOnTheirOwnColour)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<TWinControl*()> make;
+    };
+    const Case cases[] = {
+        {"button",
+         [&] {
+             auto* button = Add<TButton>(form, 10, 10, 120, 30);
+             button->SetCaption("WWWWWW");
+             return button;
+         }},
+        {"check box",
+         [&] {
+             auto* box = Add<TCheckBox>(form, 10, 10, 120, 30);
+             box->SetCaption("WWWWWW");
+             return box;
+         }},
+        {"edit",
+         [&] {
+             auto* edit = Add<TEdit>(form, 10, 10, 120, 30);
+             edit->SetText("WWWWWW");
+             return edit;
+         }},
+        {"memo",
+         [&] {
+             auto* memo = Add<TMemo>(form, 10, 10, 120, 30);
+             memo->SetText("WWWWWW");
+             return memo;
+         }},
+    };
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                n += image.pixelColor(x, y) == colour ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    for (const Case& c : cases) {
+        TWinControl* control = c.make();
+        control->Font().SetColor(clRed);
+        const QColor face = Grab(*control).pixelColor(control->Width() - 4, control->Height() / 2);
+        EXPECT_GT(count(Grab(*control), Rgb(clRed)), 0) << c.name;
+        control->SetEnabled(false);
+        const QImage disabled = Grab(*control);
+        EXPECT_EQ(count(disabled, Rgb(clRed)), 0) << c.name;
+        EXPECT_GT(count(disabled, Rgb(clGrayText)), 0) << c.name;
+        EXPECT_EQ(disabled.pixelColor(control->Width() - 4, control->Height() / 2), face) << c.name;
         delete control;
     }
 }

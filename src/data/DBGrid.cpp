@@ -103,16 +103,52 @@ void TDBGrid::GridFontsChanged()
     }
 }
 
+TDataSet* TDBGrid::ActiveDataSet() const
+{
+    return m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+}
+
+int TDBGrid::InsertRow() const
+{
+    // The new record shows as a row of its own before the record that was current.
+    const TDataSet* set = ActiveDataSet();
+    return set && set->State() == dsInsert ? std::max(0, set->RecNo() - 1) : -1;
+}
+
+int TDBGrid::EditRow() const
+{
+    const TDataSet* set = ActiveDataSet();
+    if (!set) {
+        return -1;
+    }
+    switch (set->State()) {
+    case dsInsert:
+        return InsertRow();
+    case dsEdit:
+        return set->RecNo() - 1;
+    default:
+        return -1;
+    }
+}
+
 int TDBGrid::GridRowCount()
 {
-    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
-    return set ? set->RecordCount() : 0;
+    TDataSet* set = ActiveDataSet();
+    return set ? set->RecordCount() + (InsertRow() >= 0 ? 1 : 0) : 0;
 }
 
 String TDBGrid::GridCellText(int row, int column)
 {
-    const RowCache::Row* texts = m_rows.Find(row);
-    if (!texts || column < 0 || column >= static_cast<int>(texts->size())) {
+    if (column < 0 || column >= FieldCount()) {
+        return String();
+    }
+    if (row == EditRow()) {
+        // The row being edited shows the edit, not the record as the file holds it.
+        return m_columnFields[static_cast<std::size_t>(column)]->DisplayText();
+    }
+    const int insertRow = InsertRow();
+    const RowCache::Row* texts = m_rows.Find(insertRow >= 0 && row > insertRow ? row - 1 : row);
+    if (!texts || column >= static_cast<int>(texts->size())) {
         return String();
     }
     return (*texts)[static_cast<std::size_t>(column)];
@@ -120,7 +156,7 @@ String TDBGrid::GridCellText(int row, int column)
 
 void TDBGrid::FetchRows(int first, int count, std::vector<RowCache::Row>& rows)
 {
-    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+    TDataSet* set = ActiveDataSet();
     if (!set) {
         return;
     }
@@ -146,28 +182,35 @@ void TDBGrid::FetchRows(int first, int count, std::vector<RowCache::Row>& rows)
 
 void TDBGrid::GridMoveTo(int row)
 {
-    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
-        set->MoveBy(row + 1 - set->RecNo());
+    if (TDataSet* set = ActiveDataSet()) {
+        const int insertRow = InsertRow();
+        if (row == insertRow) {
+            return;
+        }
+        // Leaving the new row posts or cancels it first, which moves the records after it.
+        const int recNo = insertRow >= 0 && row > insertRow ? row : row + 1;
+        set->CheckBrowseMode();
+        set->MoveBy(recNo - set->RecNo());
     }
 }
 
 void TDBGrid::GridMoveBy(int distance)
 {
-    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
+    if (TDataSet* set = ActiveDataSet()) {
         set->MoveBy(distance);
     }
 }
 
 void TDBGrid::GridMoveToFirst()
 {
-    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
+    if (TDataSet* set = ActiveDataSet()) {
         set->First();
     }
 }
 
 void TDBGrid::GridMoveToLast()
 {
-    if (TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr) {
+    if (TDataSet* set = ActiveDataSet()) {
         set->Last();
     }
 }
@@ -202,13 +245,7 @@ void TDBGrid::LinkActiveChanged()
 
 void TDBGrid::DataSetChanged()
 {
-    // First, Last, a key lookup or a bookmark only move; the rows read so far still hold.
-    TDataSet* set = m_dataLink->DataSet();
-    if (set && set->Generation() == m_rowsGeneration) {
-        FollowActiveRecord();
-    } else {
-        ReloadRows();
-    }
+    SyncRows();
 }
 
 void TDBGrid::DataSetScrolled()
@@ -227,12 +264,31 @@ void TDBGrid::LayoutChanged()
 
 void TDBGrid::EditingChanged()
 {
-    UpdateIndicator();
+    SyncRows();
 }
 
 void TDBGrid::RecordChanged()
 {
-    ReloadRows();
+    // A field typed into or an edit begun: only the edited row's texts differ.
+    SyncRows();
+    RowsChanged();
+}
+
+void TDBGrid::SyncRows()
+{
+    // First, Last, a key lookup or a bookmark only move, and starting or ending an edit only
+    // adds or drops the new row: the rows read so far still hold. A post, a delete or a
+    // refresh changed the file, and everything read before it is stale.
+    TDataSet* set = m_dataLink->DataSet();
+    if (!set || set->Generation() != m_rowsGeneration) {
+        ReloadRows();
+        return;
+    }
+    if (InsertRow() != m_shownInsertRow) {
+        m_shownInsertRow = InsertRow();
+        RowsChanged();
+    }
+    FollowActiveRecord();
 }
 
 void TDBGrid::FocusField(TField* field)
@@ -269,6 +325,7 @@ void TDBGrid::ReloadRows()
 {
     TDataSet* set = m_dataLink->DataSet();
     m_rowsGeneration = set ? set->Generation() : 0;
+    m_shownInsertRow = InsertRow();
     m_rows.Invalidate();
     RowsChanged();
     FollowActiveRecord();
@@ -276,14 +333,15 @@ void TDBGrid::ReloadRows()
 
 void TDBGrid::FollowActiveRecord()
 {
-    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
-    SetCurrentRow(set ? set->RecNo() - 1 : -1);
+    TDataSet* set = ActiveDataSet();
+    const int editRow = EditRow();
+    SetCurrentRow(editRow >= 0 ? editRow : set ? set->RecNo() - 1 : -1);
     UpdateIndicator();
 }
 
 void TDBGrid::UpdateIndicator()
 {
-    TDataSet* set = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+    TDataSet* set = ActiveDataSet();
     if (!set) {
         SetIndicator(giNone);
         return;

@@ -37,8 +37,9 @@ using TDBGridOptions = TSet<TDBGridOption>;
 // navigation key moves the dataset.
 //
 // Rows are read straight from the dataset's cursor by sequence number, only those painted, in
-// chunks kept in a small cache. The cache goes when the records change (open, refresh, a new
-// layout); moves, however far, keep it.
+// chunks kept in a small cache. The cache goes when the records change (open, refresh, post,
+// delete, a new layout); moves, however far, keep it. The row being edited shows the fields'
+// edited texts, and a record being inserted is a row of its own before the current record.
 class TDBGrid : public TCustomGrid, private TGridProvider
 {
 public:
@@ -96,7 +97,12 @@ private:
     void RecordChanged();
     void FocusField(TField* field);
 
+    TDataSet* ActiveDataSet() const;
+    // The row of a record being inserted, of the record being edited (or inserted); -1 if none.
+    int InsertRow() const;
+    int EditRow() const;
     void BuildColumns();
+    void SyncRows();
     void ReloadRows();
     void FollowActiveRecord();
     void UpdateIndicator();
@@ -108,6 +114,8 @@ private:
     std::vector<std::uint8_t> m_fetchBuffer;
     // The dataset's generation the cached rows were read in.
     std::uint64_t m_rowsGeneration{0};
+    // The new row the view was last told of; -1 for none.
+    int m_shownInsertRow{-1};
     TDBGridOptions m_options{kDefaultOptions};
     bool m_readOnly{false};
     bool m_userResizing{false};

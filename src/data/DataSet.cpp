@@ -471,26 +471,16 @@ void TDataSet::Post()
     if (m_state != dsEdit && m_state != dsInsert) {
         DatabaseError(datamessages::kNotEditing);
     }
+    DataEvent(deCheckBrowseMode);
     Notify(BeforePost);
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        TField* field = m_fields[i];
+    for (TField* field : m_fields) {
         if (field->Required() && !field->Calculated() && field->IsNull()) {
             DatabaseErrorFmt(datamessages::kFieldRequired, field->DisplayName());
         }
     }
-    std::vector<engine::FieldValue> values(m_fields.size());
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        if (!m_fields[i]->Calculated()) {
-            GetFieldData(m_fields[i], values[i]);
-        }
-    }
-    InternalPost(m_state == dsInsert, values);
-    ++m_generation;
-    m_modified = false;
-    SetState(dsBrowse);
-    ReadCount();
-    ActivateRecord(std::min(std::max<std::uint32_t>(m_editRecNo, m_recordCount ? 1 : 0), m_recordCount));
-    DataEvent(deDataSetChange);
+    // A refused write leaves the dataset editing with the user's values, to correct or cancel.
+    const std::uint32_t posted = InternalPost(m_state == dsInsert);
+    FinishChange(posted);
     Notify(AfterPost);
 }
 
@@ -499,9 +489,13 @@ void TDataSet::Cancel()
     if (m_state != dsEdit && m_state != dsInsert) {
         return;
     }
+    DataEvent(deCheckBrowseMode);
     Notify(BeforeCancel);
     m_modified = false;
     std::fill(m_edited.begin(), m_edited.end(), false);
+    if (m_autoCalcFields) {
+        CalculateFields();
+    }
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     Notify(AfterCancel);
@@ -514,21 +508,44 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
+    if (m_state == dsSetKey) {
+        CheckBrowseMode();
+    }
     if (m_recordCount == 0) {
         DatabaseError(datamessages::kDataSetEmpty);
     }
     if (!CanModify()) {
         DatabaseError(datamessages::kDataSetReadOnly);
     }
-    CheckBrowseMode();
+    // An edit in progress goes with its record; it is not posted first.
+    DataEvent(deCheckBrowseMode);
     Notify(BeforeDelete);
-    InternalDelete();
-    ++m_generation;
-    ReadCount();
-    ActivateRecord(std::min(m_recNo, m_recordCount));
-    m_bof = m_eof = m_recordCount == 0;
-    DataEvent(deDataSetChange);
+    const std::uint32_t next = InternalDelete();
+    FinishChange(next);
     Notify(AfterDelete);
+}
+
+void TDataSet::FinishChange(std::uint32_t sequenceNumber)
+{
+    // The file has changed: every row read so far is stale, whatever happens next.
+    ++m_generation;
+    m_modified = false;
+    std::fill(m_edited.begin(), m_edited.end(), false);
+    try {
+        ReadCount();
+        ActivateRecord(std::min(sequenceNumber, m_recordCount));
+    } catch (...) {
+        // The change is written; only reading it back failed, so the dataset browses what
+        // it can and reports the failure.
+        m_recNo = 0;
+        m_bof = m_eof = true;
+        SetState(dsBrowse);
+        DataEvent(deDataSetChange);
+        throw;
+    }
+    m_bof = m_eof = m_recordCount == 0;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
 }
 
 void TDataSet::CheckBrowseMode()
@@ -574,14 +591,54 @@ void TDataSet::CloseCursor(engine::CursorHandle& cursor)
     cursor = 0;
 }
 
-void TDataSet::InternalPost(bool, const std::vector<engine::FieldValue>&)
+std::uint32_t TDataSet::InternalPost(bool)
 {
     RaiseEngineStatus(engine::kReadOnly);
 }
 
-void TDataSet::InternalDelete()
+std::uint32_t TDataSet::InternalDelete()
 {
     RaiseEngineStatus(engine::kReadOnly);
+}
+
+std::vector<engine::FieldValue> TDataSet::EditedRecordValues(bool inserting) const
+{
+    std::vector<engine::FieldValue> values(m_descriptors.size());
+    if (!inserting && m_recNo != 0) {
+        // The record write replaces every field, so the fields nobody edited (also those
+        // without a field object) keep what the record holds.
+        for (std::size_t i = 0; i < m_descriptors.size(); ++i) {
+            bool blank = false;
+            EngineCheck(
+                engine::GetField(m_cursor, m_descriptors[i].FieldNumber, m_record.data(), values[i], blank));
+            if (blank) {
+                values[i] = std::monostate{};
+            }
+        }
+    }
+    for (std::size_t slot = 0; slot < m_fields.size(); ++slot) {
+        const TField* field = m_fields[slot];
+        const int fieldNo = field->FieldNo();
+        if (field->Calculated() || fieldNo < 1 || fieldNo > static_cast<int>(values.size())) {
+            continue;
+        }
+        if (inserting || m_edited[slot]) {
+            values[static_cast<std::size_t>(fieldNo - 1)] = m_editBuffer[slot];
+        }
+    }
+    return values;
+}
+
+std::uint32_t TDataSet::CursorSequenceNumber() const
+{
+    engine::RecordProperties properties;
+    const engine::Status status = engine::GetRecord(m_cursor, engine::kNoLock, nullptr, &properties);
+    if (status == engine::kBeginOfFile || status == engine::kEndOfFile ||
+        status == engine::kNoCurrentRecord) {
+        return 0;
+    }
+    EngineCheck(status);
+    return properties.SequenceNumber;
 }
 
 void TDataSet::DisableControls()

@@ -164,10 +164,20 @@ protected:
     virtual engine::CursorHandle OpenCursor();
     // Closes what OpenCursor opened; never raises.
     virtual void CloseCursor(engine::CursorHandle& cursor);
-    // Writes the edit buffer: `inserting` tells a new record from a changed one. The engine
-    // offers no record writes, so the default reports its read-only status.
-    virtual void InternalPost(bool inserting, const std::vector<engine::FieldValue>& values);
-    virtual void InternalDelete();
+    // Writes the edit buffer (EditedRecordValues) as a new record or over the active one and
+    // answers the sequence number the posted record now has. A dataset without record writes
+    // keeps the default, which refuses with the engine's read-only status.
+    virtual std::uint32_t InternalPost(bool inserting);
+    // Deletes the active record and answers the sequence number to stand on afterwards (0 when
+    // no record is left).
+    virtual std::uint32_t InternalDelete();
+    // One value per engine field in the cursor's field order, as the record writes take them:
+    // the fields' edited values over the active record's (over blanks for a new record).
+    std::vector<engine::FieldValue> EditedRecordValues(bool inserting) const;
+    // The active record as the engine read it, for the writes that name their record by it.
+    const std::vector<std::uint8_t>& ActiveRecord() const { return m_record; }
+    // The sequence number of the record the engine cursor stands on; 0 off a record.
+    std::uint32_t CursorSequenceNumber() const;
 
     void CheckActive() const;
     void CheckInactive() const;
@@ -194,6 +204,8 @@ private:
     void RemoveField(TField* field);
     void MoveField(TField* field, int index);
     void ReadCount();
+    // After a record write: the new count, `sequenceNumber` active, browsing, data sources told.
+    void FinishChange(std::uint32_t sequenceNumber);
     // Makes record `sequenceNumber` active (0: none); raises on engine failure.
     void ActivateRecord(std::uint32_t sequenceNumber);
     void CalculateFields();

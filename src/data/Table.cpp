@@ -74,7 +74,14 @@ engine::CursorHandle TTable::OpenCursor()
     try {
         const std::string table = m_tableName.toStdString();
         const std::string index = m_indexFieldNames.toStdString();
-        EngineCheck(engine::OpenTable(DBHandle(), table.c_str(), index.c_str(), cursor));
+        // A table the user may not write (a read-only file or folder) still opens, read-only,
+        // as the platform's tables do; editing it is then refused like that of a ReadOnly one.
+        const engine::OpenMode mode = m_readOnly ? engine::omReadOnly : engine::omReadWrite;
+        engine::Status status = engine::OpenTable(DBHandle(), table.c_str(), index.c_str(), mode, cursor);
+        if (status == engine::kReadOnly && mode == engine::omReadWrite) {
+            status = engine::OpenTable(DBHandle(), table.c_str(), index.c_str(), engine::omReadOnly, cursor);
+        }
+        EngineCheck(status);
         engine::CursorProperties properties;
         EngineCheck(engine::GetCursorProperties(cursor, properties));
         m_cursorReadOnly = properties.ReadOnly;
@@ -84,6 +91,24 @@ engine::CursorHandle TTable::OpenCursor()
         throw;
     }
     return cursor;
+}
+
+std::uint32_t TTable::InternalPost(bool inserting)
+{
+    const std::vector<engine::FieldValue> values = EditedRecordValues(inserting);
+    if (inserting) {
+        EngineCheck(engine::InsertRecord(Handle(), values));
+    } else {
+        // By the record read, not by position: the grid reads its rows through this cursor.
+        EngineCheck(engine::ModifyRecord(Handle(), ActiveRecord().data(), values));
+    }
+    return CursorSequenceNumber();
+}
+
+std::uint32_t TTable::InternalDelete()
+{
+    EngineCheck(engine::DeleteRecord(Handle(), ActiveRecord().data()));
+    return CursorSequenceNumber();
 }
 
 const std::vector<TField*>* TTable::KeyFields() const

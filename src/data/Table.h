@@ -37,6 +37,7 @@ public:
     int IndexFieldCount() const;
     // Raises EListError outside 0..IndexFieldCount()-1.
     TField* IndexFields(int index) const;
+    // False opens the table for writing where its file allows it; CanModify tells the outcome.
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
 
@@ -55,6 +56,8 @@ public:
 
 protected:
     engine::CursorHandle OpenCursor() override;
+    std::uint32_t InternalPost(bool inserting) override;
+    std::uint32_t InternalDelete() override;
     const std::vector<TField*>* KeyFields() const override;
 
 private:

@@ -456,44 +456,6 @@ TEST(DataSet, BookmarksReturnToTheirRecord)
     EXPECT_FALSE(empty->GetBookmark().Assigned());
 }
 
-TEST(DataSet, EditingIsRefusedWhereTheDatasetCannotBeModified)
-{
-    DataFolder folder;
-    // The engine's cursors are read-only, so a table opened writable cannot be changed either;
-    // both refuse with the platform's read-only error and stay browsing.
-    for (bool readOnly : {true, false}) {
-        TTable table(nullptr);
-        table.SetDatabaseName(datatest::kAlias);
-        table.SetTableName("qa.db");
-        table.SetIndexFieldNames("Number");
-        table.SetReadOnly(readOnly);
-        table.Open();
-        EXPECT_FALSE(table.CanModify());
-        const std::function<void()> edits[] = {[&] { table.Edit(); }, [&] { table.Insert(); },
-                                               [&] { table.Append(); }, [&] { table.Delete(); }};
-        for (const auto& edit : edits) {
-            try {
-                edit();
-                ADD_FAILURE();
-            } catch (const EDatabaseError& e) {
-                EXPECT_EQ(e.Message(), String::fromUtf8(datamessages::kDataSetReadOnly));
-            }
-            EXPECT_EQ(table.State(), dsBrowse);
-        }
-        EXPECT_THROW(table.FieldByName("Topic")->SetAsString("changed"), EDatabaseError);
-        EXPECT_THROW(table.Post(), EDatabaseError);
-        table.Cancel();
-        EXPECT_EQ(table.FieldByName("Topic")->AsString(), "Opening a table");
-    }
-    auto empty = OpenTable("empty.db");
-    try {
-        empty->Delete();
-        ADD_FAILURE();
-    } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), String::fromUtf8(datamessages::kDataSetEmpty));
-    }
-}
-
 TEST(DataSet, QueryMakesItsFieldsAnewAtEveryOpen)
 {
     DataFolder folder;

@@ -1,5 +1,6 @@
 #include "data/DataSource.h"
 #include "data/DataLink.h"
+#include "data/EDBEngineError.h"
 #include "data/Field.h"
 #include "data/Table.h"
 
@@ -40,12 +41,12 @@ private:
 
 struct Wiring
 {
-    explicit Wiring(Log& log) : link(log)
+    explicit Wiring(Log& log, bool readOnly = true) : link(log)
     {
         table.SetDatabaseName(datatest::kAlias);
         table.SetTableName("qa.db");
         table.SetIndexFieldNames("Number");
-        table.SetReadOnly(true);
+        table.SetReadOnly(readOnly);
         table.BeforeOpen = [&](TDataSet*) { log.push_back("before open"); };
         table.AfterOpen = [&](TDataSet*) { log.push_back("after open"); };
         table.BeforeClose = [&](TDataSet*) { log.push_back("before close"); };
@@ -114,6 +115,71 @@ TEST(DataSource, ReportsInThePlatformsOrder)
         step.Act();
         EXPECT_EQ(log, step.Expected) << step.Name;
     }
+}
+
+TEST(DataSource, ReportsEditingInThePlatformsOrder)
+{
+    DataFolder folder;
+    Log log;
+    Wiring w(log, false);
+    auto hook = [&](TDataSetNotifyEvent& event, const char* text) {
+        event = [&log, text](TDataSet*) { log.push_back(text); };
+    };
+    hook(w.table.BeforeInsert, "before insert");
+    hook(w.table.AfterInsert, "after insert");
+    hook(w.table.OnNewRecord, "new record");
+    hook(w.table.BeforeEdit, "before edit");
+    hook(w.table.AfterEdit, "after edit");
+    hook(w.table.BeforePost, "before post");
+    hook(w.table.AfterPost, "after post");
+    hook(w.table.BeforeCancel, "before cancel");
+    hook(w.table.AfterCancel, "after cancel");
+    hook(w.table.BeforeDelete, "before delete");
+    hook(w.table.AfterDelete, "after delete");
+    w.table.Open();
+
+    struct Step
+    {
+        const char* Name;
+        std::function<void()> Act;
+        Log Expected;
+    };
+    const Step steps[] = {
+        {"insert",
+         [&] { w.table.Insert(); },
+         {"before insert", "link editing", "state 3", "new record", "link changed", "data all",
+          "after insert"}},
+        {"type",
+         [&] { w.table.FieldByName("Number")->SetAsInteger(60); },
+         {"link record Number", "data Number"}},
+        {"post",
+         [&] { w.table.Post(); },
+         {"before post", "link not editing", "state 1", "link changed", "data all", "after post"}},
+        {"edit",
+         [&] { w.table.Edit(); },
+         {"before edit", "link editing", "state 2", "link record all", "data all", "after edit"}},
+        {"cancel",
+         [&] { w.table.Cancel(); },
+         {"before cancel", "link not editing", "state 1", "link changed", "data all", "after cancel"}},
+        {"a refused post stays editing",
+         [&] {
+             w.table.Edit();
+             w.table.FieldByName("Number")->SetAsInteger(10);
+             log.clear();
+             EXPECT_THROW(w.table.Post(), EDBEngineError);
+         },
+         {"before post"}},
+        {"delete while editing",
+         [&] { w.table.Delete(); },
+         {"before delete", "link not editing", "state 1", "link changed", "data all", "after delete"}},
+        {"delete", [&] { w.table.Delete(); }, {"before delete", "link changed", "data all", "after delete"}},
+    };
+    for (const Step& step : steps) {
+        log.clear();
+        step.Act();
+        EXPECT_EQ(log, step.Expected) << step.Name;
+    }
+    EXPECT_EQ(w.table.RecordCount(), 4);
 }
 
 TEST(DataSource, RebindingRunsTheLinksThroughInactive)

@@ -28,6 +28,18 @@ namespace {
 
 using TextControlsTest = ControlsFixture;
 
+// A control showing a line of text: its caption, or the text of a text control.
+template <typename T> TWinControl* PlaceWithText(ControlsFixture& fixture)
+{
+    auto* control = fixture.Add<T>(fixture.form, 10, 10, 120, 30);
+    if constexpr (requires { control->SetText(String()); }) {
+        control->SetText("WWWWWW");
+    } else {
+        control->SetCaption("WWWWWW");
+    }
+    return control;
+}
+
 } // namespace
 
 TEST_F(TextControlsTest, LabelAutoSizeMeasuresTheCaptionAsDrawn)
@@ -231,33 +243,13 @@ TEST_F(TextControlsTest, DisabledControlsShowTheirTextGreyOnTheirOwnColour)
     struct Case
     {
         const char* name;
-        std::function<TWinControl*()> make;
+        TWinControl* (*make)(ControlsFixture& fixture);
     };
     const Case cases[] = {
-        {"button",
-         [&] {
-             auto* button = Add<TButton>(form, 10, 10, 120, 30);
-             button->SetCaption("WWWWWW");
-             return button;
-         }},
-        {"check box",
-         [&] {
-             auto* box = Add<TCheckBox>(form, 10, 10, 120, 30);
-             box->SetCaption("WWWWWW");
-             return box;
-         }},
-        {"edit",
-         [&] {
-             auto* edit = Add<TEdit>(form, 10, 10, 120, 30);
-             edit->SetText("WWWWWW");
-             return edit;
-         }},
-        {"memo",
-         [&] {
-             auto* memo = Add<TMemo>(form, 10, 10, 120, 30);
-             memo->SetText("WWWWWW");
-             return memo;
-         }},
+        {"button", &PlaceWithText<TButton>},
+        {"check box", &PlaceWithText<TCheckBox>},
+        {"edit", &PlaceWithText<TEdit>},
+        {"memo", &PlaceWithText<TMemo>},
     };
     const auto count = [](const QImage& image, const QColor& colour) {
         int n = 0;
@@ -269,7 +261,7 @@ TEST_F(TextControlsTest, DisabledControlsShowTheirTextGreyOnTheirOwnColour)
         return n;
     };
     for (const Case& c : cases) {
-        TWinControl* control = c.make();
+        TWinControl* control = c.make(*this);
         control->Font().SetColor(clRed);
         const QColor face = Grab(*control).pixelColor(control->Width() - 4, control->Height() / 2);
         EXPECT_GT(count(Grab(*control), Rgb(clRed)), 0) << c.name;

@@ -479,8 +479,10 @@ void TDataSet::Post()
         }
     }
     // A refused write leaves the dataset editing with the user's values, to correct or cancel.
-    const std::uint32_t posted = InternalPost(m_state == dsInsert);
-    FinishChange(posted);
+    const bool inserting = m_state == dsInsert;
+    m_changedRecNo = m_editRecNo;
+    InternalPost(inserting, EditedRecordValues(inserting));
+    FinishChange();
     Notify(AfterPost);
 }
 
@@ -520,12 +522,13 @@ void TDataSet::Delete()
     // An edit in progress goes with its record; it is not posted first.
     DataEvent(deCheckBrowseMode);
     Notify(BeforeDelete);
-    const std::uint32_t next = InternalDelete();
-    FinishChange(next);
+    m_changedRecNo = m_recNo;
+    InternalDelete();
+    FinishChange();
     Notify(AfterDelete);
 }
 
-void TDataSet::FinishChange(std::uint32_t sequenceNumber)
+void TDataSet::FinishChange()
 {
     // The file has changed: every row read so far is stale, whatever happens next.
     ++m_generation;
@@ -533,7 +536,8 @@ void TDataSet::FinishChange(std::uint32_t sequenceNumber)
     std::fill(m_edited.begin(), m_edited.end(), false);
     try {
         ReadCount();
-        ActivateRecord(std::min(sequenceNumber, m_recordCount));
+        ActivateRecord(
+            std::min(std::max<std::uint32_t>(m_changedRecNo, m_recordCount > 0 ? 1 : 0), m_recordCount));
     } catch (...) {
         // The change is written; only reading it back failed, so the dataset browses what
         // it can and reports the failure.
@@ -591,12 +595,12 @@ void TDataSet::CloseCursor(engine::CursorHandle& cursor)
     cursor = 0;
 }
 
-std::uint32_t TDataSet::InternalPost(bool)
+void TDataSet::InternalPost(bool, const std::vector<engine::FieldValue>&)
 {
     RaiseEngineStatus(engine::kReadOnly);
 }
 
-std::uint32_t TDataSet::InternalDelete()
+void TDataSet::InternalDelete()
 {
     RaiseEngineStatus(engine::kReadOnly);
 }

@@ -164,13 +164,17 @@ protected:
     virtual engine::CursorHandle OpenCursor();
     // Closes what OpenCursor opened; never raises.
     virtual void CloseCursor(engine::CursorHandle& cursor);
-    // Writes the edit buffer (EditedRecordValues) as a new record or over the active one and
-    // answers the sequence number the posted record now has. A dataset without record writes
-    // keeps the default, which refuses with the engine's read-only status.
-    virtual std::uint32_t InternalPost(bool inserting);
-    // Deletes the active record and answers the sequence number to stand on afterwards (0 when
-    // no record is left).
-    virtual std::uint32_t InternalDelete();
+    // Writes the edit buffer as a new record or over the active one; `values` holds one value
+    // per engine field in the cursor's field order (EditedRecordValues). A dataset without
+    // record writes keeps the default, which refuses with the engine's read-only status.
+    // Afterwards the dataset stands on the record the edit began on, unless the write names
+    // another with SetChangedRecord.
+    virtual void InternalPost(bool inserting, const std::vector<engine::FieldValue>& values);
+    // Deletes the active record; afterwards the dataset stands on the one now at its place,
+    // unless the delete names another with SetChangedRecord.
+    virtual void InternalDelete();
+    // The sequence number to stand on after the write in progress (0: none).
+    void SetChangedRecord(std::uint32_t sequenceNumber) { m_changedRecNo = sequenceNumber; }
     // One value per engine field in the cursor's field order, as the record writes take them:
     // the fields' edited values over the active record's (over blanks for a new record).
     std::vector<engine::FieldValue> EditedRecordValues(bool inserting) const;
@@ -204,8 +208,9 @@ private:
     void RemoveField(TField* field);
     void MoveField(TField* field, int index);
     void ReadCount();
-    // After a record write: the new count, `sequenceNumber` active, browsing, data sources told.
-    void FinishChange(std::uint32_t sequenceNumber);
+    // After a record write: the new count, the changed record active, browsing, data sources
+    // told.
+    void FinishChange();
     // Makes record `sequenceNumber` active (0: none); raises on engine failure.
     void ActivateRecord(std::uint32_t sequenceNumber);
     void CalculateFields();
@@ -232,6 +237,7 @@ private:
     std::vector<bool> m_edited;
     std::vector<engine::FieldValue> m_calcBuffer;
     std::uint32_t m_editRecNo{0};
+    std::uint32_t m_changedRecNo{0};
     int m_disableCount{0};
     bool m_changedWhileDisabled{false};
     bool m_autoCalcFields{true};

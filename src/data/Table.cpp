@@ -93,22 +93,22 @@ engine::CursorHandle TTable::OpenCursor()
     return cursor;
 }
 
-std::uint32_t TTable::InternalPost(bool inserting)
+void TTable::InternalPost(bool inserting, const std::vector<engine::FieldValue>& values)
 {
-    const std::vector<engine::FieldValue> values = EditedRecordValues(inserting);
     if (inserting) {
         EngineCheck(engine::InsertRecord(Handle(), values));
     } else {
         // By the record read, not by position: the grid reads its rows through this cursor.
         EngineCheck(engine::ModifyRecord(Handle(), ActiveRecord().data(), values));
     }
-    return CursorSequenceNumber();
+    // The engine stands on the posted record wherever the index now puts it.
+    SetChangedRecord(CursorSequenceNumber());
 }
 
-std::uint32_t TTable::InternalDelete()
+void TTable::InternalDelete()
 {
     EngineCheck(engine::DeleteRecord(Handle(), ActiveRecord().data()));
-    return CursorSequenceNumber();
+    SetChangedRecord(CursorSequenceNumber());
 }
 
 const std::vector<TField*>* TTable::KeyFields() const

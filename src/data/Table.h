@@ -56,8 +56,8 @@ public:
 
 protected:
     engine::CursorHandle OpenCursor() override;
-    std::uint32_t InternalPost(bool inserting) override;
-    std::uint32_t InternalDelete() override;
+    void InternalPost(bool inserting, const std::vector<engine::FieldValue>& values) override;
+    void InternalDelete() override;
     const std::vector<TField*>* KeyFields() const override;
 
 private:

@@ -17,6 +17,9 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <functional>
+#include <vector>
+
 using datatest::DataFolder;
 
 namespace {
@@ -24,7 +27,7 @@ namespace {
 // The knowledge-base table as the main window declares it, shown in a grid on a form.
 struct GridWindow
 {
-    GridWindow()
+    explicit GridWindow(bool readOnly = true)
     {
         form = new TForm(&owner);
         form->SetBounds(0, 0, 800, 300);
@@ -32,7 +35,7 @@ struct GridWindow
         table->SetDatabaseName(datatest::kAlias);
         table->SetTableName("qa.db");
         table->SetIndexFieldNames("Number");
-        table->SetReadOnly(true);
+        table->SetReadOnly(readOnly);
         const std::pair<TField*, int> fields[] = {
             {new TIntegerField(form), 10}, {new TStringField(form), 80}, {new TStringField(form), 125},
             {new TStringField(form), 15},  {new TStringField(form), 0},  {new TMemoField(form), 10},
@@ -63,6 +66,15 @@ struct GridWindow
     }
 
     QTableView* View() const { return static_cast<QTableView*>(grid->Widget()); }
+    // "Number|Topic" of each row the view holds.
+    std::vector<QString> Rows() const
+    {
+        std::vector<QString> rows;
+        for (int row = 0; row < View()->model()->rowCount(); ++row) {
+            rows.push_back(Cell(row, 0) + "|" + Cell(row, 1));
+        }
+        return rows;
+    }
     QString Cell(int row, int column) const
     {
         return View()->model()->data(View()->model()->index(row, column)).toString();
@@ -159,6 +171,92 @@ TEST(DBGrid, CurrentRowFollowsTheDatasetAndTheDatasetTheUser)
     w.Key(Qt::Key_Right);
     EXPECT_EQ(w.grid->SelectedField()->FieldName(), "Keywords");
     EXPECT_EQ(w.table->RecNo(), 1);
+}
+
+TEST(DBGrid, ShowsTheEditAndTheNewRowAndRereadsAfterAChange)
+{
+    DataFolder folder;
+    GridWindow w(false);
+    TField* number = w.table->FieldByName("Number");
+    TField* topic = w.table->FieldByName("Topic");
+    using Rows = std::vector<QString>;
+    const Rows file{"10|Opening a table", "20|SQL joins", "30|Printing a form", "40|A quote's topic",
+                    "50|Setup program"};
+    struct Step
+    {
+        const char* Name;
+        std::function<void()> Act;
+        Rows Shown;
+        int CurrentRow;
+        TGridIndicator Indicator;
+    };
+    const Step steps[] = {
+        {"second record", [&] { w.table->Next(); }, file, 1, giBrowse},
+        {"edit it",
+         [&] {
+             w.table->Edit();
+             topic->SetAsString("Typed");
+         },
+         {"10|Opening a table", "20|Typed", "30|Printing a form", "40|A quote's topic", "50|Setup program"},
+         1,
+         giEdit},
+        {"cancel", [&] { w.table->Cancel(); }, file, 1, giBrowse},
+        // The new row stands before the record that was current.
+        {"insert",
+         [&] {
+             w.table->Insert();
+             number->SetAsInteger(45);
+             topic->SetAsString("New");
+         },
+         {"10|Opening a table", "45|New", "20|SQL joins", "30|Printing a form", "40|A quote's topic",
+          "50|Setup program"},
+         1,
+         giInsert},
+        {"cancel the insert", [&] { w.table->Cancel(); }, file, 1, giBrowse},
+        {"post an insert",
+         [&] {
+             w.table->Insert();
+             number->SetAsInteger(45);
+             topic->SetAsString("New");
+             w.table->Post();
+         },
+         {"10|Opening a table", "20|SQL joins", "30|Printing a form", "40|A quote's topic", "45|New",
+          "50|Setup program"},
+         4,
+         giBrowse},
+        {"delete the first",
+         [&] {
+             w.table->First();
+             w.table->Delete();
+         },
+         {"20|SQL joins", "30|Printing a form", "40|A quote's topic", "45|New", "50|Setup program"},
+         0,
+         giBrowse},
+        {"post an edit by moving",
+         [&] {
+             w.table->Edit();
+             topic->SetAsString("Renamed");
+             w.Key(Qt::Key_Down);
+         },
+         {"20|Renamed", "30|Printing a form", "40|A quote's topic", "45|New", "50|Setup program"},
+         1,
+         giBrowse},
+        // Clicking a record below the new row leaves the new row first.
+        {"click away from an empty new row",
+         [&] {
+             w.table->Insert();
+             w.Click(4, 1);
+         },
+         {"20|Renamed", "30|Printing a form", "40|A quote's topic", "45|New", "50|Setup program"},
+         3,
+         giBrowse},
+    };
+    for (const Step& step : steps) {
+        step.Act();
+        EXPECT_EQ(w.Rows(), step.Shown) << step.Name;
+        EXPECT_EQ(w.grid->CurrentRow(), step.CurrentRow) << step.Name;
+        EXPECT_EQ(w.grid->Indicator(), step.Indicator) << step.Name;
+    }
 }
 
 TEST(DBGrid, ColumnWidthsAndDisplayWidthsStayInStep)

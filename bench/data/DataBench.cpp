@@ -235,11 +235,43 @@ void PageThrough1000Rows_Grid(benchmark::State& state)
             w.table->MoveBy(kGridRows);
             w.Show(state.range(0) != 0);
         }
+        if (w.table->Eof()) {
+            state.PauseTiming();
+            w.table->First();
+            w.Show(state.range(0) != 0);
+            state.ResumeTiming();
+        }
     }
     state.counters["peak_rss_growth_kb"] = static_cast<double>(PeakRssKb() - before);
 }
 
+// The engine calls of the same Page Downs: the new current record read onto its cursor, then
+// the rows now shown, the current one last among them.
 void PageThrough1000Rows_Engine(benchmark::State& state)
+{
+    if (!HaveKb(state)) {
+        return;
+    }
+    EngineView e;
+    e.ReadRows(1, kGridRows);
+    std::uint32_t current = 1;
+    for (auto _ : state) {
+        for (int moved = 0; moved < kPageSteps; moved += kGridRows) {
+            current = std::min<std::uint32_t>(current + kGridRows, e.count);
+            engine::SetToSequenceNumber(e.cursor, current);
+            engine::GetRecord(e.cursor, engine::kNoLock, e.record.data(), nullptr);
+            e.ReadRows(current - kGridRows + 1, kGridRows);
+        }
+        if (current == e.count) {
+            current = 1;
+        }
+    }
+}
+
+// Only reading 1,000 rows one after the other, with no current record: what a cursor does
+// when nothing ever moves back. The engine keeps its read of the file open while it walks
+// forward, so each row costs less than in any session that has jumped.
+void PageThrough1000Rows_EngineSequential(benchmark::State& state)
 {
     if (!HaveKb(state)) {
         return;
@@ -248,7 +280,7 @@ void PageThrough1000Rows_Engine(benchmark::State& state)
     std::uint32_t start = 1;
     for (auto _ : state) {
         e.ReadRows(start, kPageSteps);
-        start += kPageSteps;
+        start = start + 2 * kPageSteps > e.count ? 1 : start + kPageSteps;
     }
 }
 
@@ -260,6 +292,7 @@ BENCHMARK(JumpToLast_Grid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpToLast_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageThrough1000Rows_Grid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageThrough1000Rows_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageThrough1000Rows_EngineSequential)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -43,10 +43,12 @@ const RowCache::Row* RowCache::Find(int row)
 RowCache::Chunk& RowCache::Store(int first, std::vector<Row> rows)
 {
     if (static_cast<int>(m_chunks.size()) >= m_chunkLimit) {
-        const auto oldest =
-            std::min_element(m_chunks.begin(), m_chunks.end(),
-                             [](const Chunk& a, const Chunk& b) { return a.LastUse < b.LastUse; });
-        m_chunks.erase(oldest);
+        // The least recently used chunk gives its place up; the others stay where they are.
+        Chunk& oldest =
+            *std::min_element(m_chunks.begin(), m_chunks.end(),
+                              [](const Chunk& a, const Chunk& b) { return a.LastUse < b.LastUse; });
+        oldest = Chunk{first, ++m_clock, std::move(rows)};
+        return oldest;
     }
     m_chunks.push_back(Chunk{first, ++m_clock, std::move(rows)});
     return m_chunks.back();

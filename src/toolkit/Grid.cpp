@@ -110,12 +110,18 @@ public:
             if (!provider) {
                 return {};
             }
-            String text;
             // Reading a row may fail (a damaged file); the error is reported once the paint
-            // is over, and the cell stays empty.
-            RunGuardedDeferred(
-                [&] { text = provider->GridCellText(m_offset + index.row(), index.column()); });
-            return text;
+            // is over, and the cell stays empty. The request travels as one pointer, so the
+            // guard's function object needs no allocation for each cell painted.
+            struct Request
+            {
+                TGridProvider* Provider;
+                int Row;
+                int Column;
+                String Text;
+            } request{provider, m_offset + index.row(), index.column(), String()};
+            RunGuardedDeferred([r = &request] { r->Text = r->Provider->GridCellText(r->Row, r->Column); });
+            return request.Text;
         }
         if (role == Qt::TextAlignmentRole && index.column() < m_grid->ColumnCount()) {
             return QVariant::fromValue(ToQtAlignment(m_grid->Column(index.column()).Alignment));

@@ -4,6 +4,8 @@
 #include "MainWindowFixture.h"
 
 #include "components/DBPos.h"
+#include "components/Enhds.h"
+#include "components/Enhgrid.h"
 #include "components/PanClock.h"
 #include "data/DBGrid.h"
 #include "data/DBMemo.h"
@@ -35,6 +37,8 @@ using MainWiringTest = programtest::MainWindowTest;
 
 TEST_F(MainWiringTest, StatusBarShowsThePositionAfterMovesAndCategoryChanges)
 {
+    // The framed grid starts the grid on its own source over the table.
+    EXPECT_EQ(m_form->DBGrid2->DataSource(), m_form->DBGrid1->Source());
     TDBPos* gauge = m_form->DBPos1;
     EXPECT_EQ(gauge->Parent(), m_form->RecordNumberPanel);
     EXPECT_EQ(m_form->PanelClock1->Parent(), m_form->Panel2);
@@ -143,13 +147,24 @@ TEST_F(MainWiringTest, AnswerSearchSelectsTheHitAndCopyPutsItOnTheClipboard)
     PressKey(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "question");
 
+    // From the other page a hit brings the answers back into sight.
+    ClickTab(0);
+    m_form->FindDialog1->SetFindText("here");
+    m_form->FindDialog1->ClickFindNext();
+    Pump();
+    EXPECT_EQ(m_form->TabbedNotebook1->ActivePage(), "&Question / Answers");
+    EXPECT_EQ(answer->SelStart(), 29);
+    EXPECT_TRUE(answer->Focused());
+    EXPECT_TRUE(m_form->QASearchSpeedButton->Enabled());
+    EXPECT_FALSE(m_form->CategoryComboBox->Enabled());
+
     m_form->FindDialog1->SetFindText("xyz");
     m_form->FindDialog1->ClickFindNext();
     Pump();
     ASSERT_EQ(m_script.Boxes().size(), 1u);
     EXPECT_EQ(m_script.Boxes()[0].Request.Text, "Cannot find \"xyz\".");
     EXPECT_EQ(m_script.Boxes()[0].Request.Icon, miNone);
-    EXPECT_EQ(answer->SelStart(), 14);
+    EXPECT_EQ(answer->SelStart(), 29);
     m_form->FindDialog1->CloseDialog();
 }
 

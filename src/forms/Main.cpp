@@ -600,7 +600,7 @@ void TMainForm::CategoryComboBoxChange(TObject*)
     const auto wait = std::make_unique<TWaitForm>(this);
     wait->Show();
     // The query holds the message loop, so the window is painted here and now.
-    wait->Update();
+    wait->Repaint();
     const String statement = CategoryStatement(category);
     ViewIsTable = false;
     try {

@@ -277,4 +277,28 @@ TEST_F(OptionsAcrossRunsTest, BoundsFontsWidthsAndHintsComeBackAfterAClose)
     EXPECT_TRUE(m_script.Boxes().empty());
 }
 
+TEST_F(OptionsAcrossRunsTest, DamagedIniFileOpensWithTheDesignedWindowAndIsRepaired)
+{
+    const char* damaged[] = {
+        "[Position]\nHeight=abc\nWidth=99999999\nLeft=\nTop=1e5\n[Fonts]\nStringGridFontSize=-5\n",
+        "\x01\x02 no sections at all \xff\n=\n[\n",
+        "[AutomaticLoadOptions]\nLoad=maybe\n[Hints]\nShow=2\n",
+    };
+    for (const char* content : damaged) {
+        SCOPED_TRACE(content);
+        m_dir.Write("vellumar.INI", content);
+        Run([&](TMainForm& form) {
+            EXPECT_EQ(form.Width(), 660);
+            EXPECT_EQ(form.Height(), 480);
+            EXPECT_GT(form.DBGrid2->Font().Size(), 0);
+            EXPECT_TRUE(form.Panel1->ShowHint());
+            EXPECT_TRUE(form.Table1->Active());
+        });
+        const std::string ini = testsupport::ReadFile(m_dir / "vellumar.INI");
+        EXPECT_NE(ini.find("Width=660"), std::string::npos) << ini;
+        EXPECT_EQ(ini.find("Height=abc"), std::string::npos) << ini;
+    }
+    EXPECT_TRUE(m_script.Boxes().empty());
+}
+
 } // namespace

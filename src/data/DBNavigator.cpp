@@ -3,13 +3,12 @@
 #include "data/DataMessages.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"
+#include "data/NavigatorButtons.h"
 #include "data/NavigatorDataLink.h"
 #include "data/NavigatorGlyphs.h"
-#include "toolkit/Form.h"
-#include "toolkit/MessageSeam.h"
 #include "toolkit/SpeedButton.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -111,10 +110,7 @@ void TDBNavigator::BtnClick(TDBNavigateBtn button)
             set->Insert();
             break;
         case TDBNavigateBtn::nbDelete:
-            if (!m_confirmDelete || MessageDlg(String::fromUtf8(datamessages::kDeleteRecordQuestion),
-                                               mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}) != mrCancel) {
-                set->Delete();
-            }
+            DeleteRecordConfirmed(*set, m_confirmDelete);
             break;
         case TDBNavigateBtn::nbEdit:
             set->Edit();
@@ -161,38 +157,17 @@ void TDBNavigator::FitButtons(int& width, int& height)
         return;
     }
     m_fitting = true;
-    int count = 0;
+    std::vector<bool> visible(kDBNavigatorButtonCount);
     for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
-        count += m_visibleButtons.Contains(static_cast<TDBNavigateBtn>(i)) ? 1 : 0;
+        visible[static_cast<std::size_t>(i)] = m_visibleButtons.Contains(static_cast<TDBNavigateBtn>(i));
     }
-    const int n = std::max(1, count);
-    width = std::max(width, n * (kMinButtonWidth - 1) + 1);
-    height = std::max(height, kMinButtonHeight);
-    const int cellWidth = (width - 1) / n + 1;
-    const int needed = n * (cellWidth - 1) + 1;
-    if (Align() == alNone) {
-        width = needed;
-    }
-    // Pixels an aligned bar has beyond the cells go one each to the visible buttons, spread
-    // evenly by accumulating the error.
-    int x = 0;
-    const int spare = width - needed;
-    int accumulator = n / 2;
-    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
-        TSpeedButton* button = m_buttons[static_cast<std::size_t>(i)];
-        if (m_visibleButtons.Contains(static_cast<TDBNavigateBtn>(i))) {
-            int extra = 0;
-            if (spare != 0) {
-                accumulator -= spare;
-                if (accumulator < 0) {
-                    accumulator += n;
-                    extra = 1;
-                }
-            }
-            button->SetBounds(x, 0, cellWidth + extra, height);
-            x += cellWidth - 1 + extra;
+    const TNavigatorLayout layout =
+        FitNavigatorButtons(visible, Align() != alNone, kMinButtonWidth, kMinButtonHeight, width, height);
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible[i]) {
+            m_buttons[i]->SetBounds(layout.Cells[i].Left, 0, layout.Cells[i].Width, height);
         } else {
-            button->SetBounds(width + 1, 0, cellWidth, height);
+            m_buttons[i]->SetBounds(width + 1, 0, layout.CellWidth, height);
         }
     }
     m_fitting = false;

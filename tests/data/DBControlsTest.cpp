@@ -4,9 +4,11 @@
 #include "data/DataSource.h"
 #include "data/EDatabaseError.h"
 #include "data/Field.h"
+#include "data/NavigatorButtons.h"
 #include "data/Query.h"
 #include "data/Table.h"
 #include "toolkit/Form.h"
+#include "toolkit/MessageSeam.h"
 #include "toolkit/SpeedButton.h"
 
 #include "DataFixture.h"
@@ -20,7 +22,7 @@ namespace {
 
 struct ControlsWindow
 {
-    ControlsWindow()
+    explicit ControlsWindow(bool readOnly = true)
     {
         form = new TForm(&owner);
         form->SetBounds(0, 0, 600, 300);
@@ -28,7 +30,7 @@ struct ControlsWindow
         table->SetDatabaseName(datatest::kAlias);
         table->SetTableName("qa.db");
         table->SetIndexFieldNames("Number");
-        table->SetReadOnly(true);
+        table->SetReadOnly(readOnly);
         source = new TDataSource(form);
         source->SetDataSet(table);
         memo = new TDBMemo(form);
@@ -163,6 +165,125 @@ TEST(DBNavigator, EnablesItsButtonsFromTheDataSource)
     for (const Step& step : steps) {
         step.Act();
         EXPECT_EQ(EnabledButtons(*w.navigator), step.Enabled) << step.Name;
+    }
+}
+
+TEST(DBNavigator, EditsAWritableTableAndDeletesOnlyWhenConfirmed)
+{
+    DataFolder folder;
+    ControlsWindow w(false);
+    w.navigator->SetDataSource(w.source);
+    TDialogScript script;
+    // first prior next last insert delete edit post cancel refresh
+    struct Step
+    {
+        const char* Name;
+        std::function<void()> Act;
+        int RecordCount;
+        std::vector<bool> Enabled;
+    };
+    const Step steps[] = {
+        {"browsing", [] {}, 5, {false, false, true, true, true, true, true, false, false, true}},
+        {"edit",
+         [&] { w.navigator->Buttons(B::nbEdit)->Click(); },
+         5,
+         {false, false, true, true, true, true, false, true, true, true}},
+        // A post or delete reads the records afresh, which leaves the dataset off its ends.
+        {"post",
+         [&] {
+             w.table->FieldByName("Topic")->SetAsString("Edited");
+             w.navigator->Buttons(B::nbPost)->Click();
+         },
+         5,
+         {true, true, true, true, true, true, true, false, false, true}},
+        {"delete cancelled",
+         [&] {
+             script.AnswerBox(IDCANCEL);
+             w.navigator->Buttons(B::nbDelete)->Click();
+         },
+         5,
+         {true, true, true, true, true, true, true, false, false, true}},
+        {"delete confirmed",
+         [&] {
+             script.AnswerBox(IDOK);
+             w.navigator->Buttons(B::nbDelete)->Click();
+         },
+         4,
+         {true, true, true, true, true, true, true, false, false, true}},
+        {"delete unasked",
+         [&] {
+             w.navigator->SetConfirmDelete(false);
+             w.navigator->Buttons(B::nbDelete)->Click();
+         },
+         3,
+         {true, true, true, true, true, true, true, false, false, true}},
+    };
+    for (const Step& step : steps) {
+        step.Act();
+        EXPECT_EQ(w.table->RecordCount(), step.RecordCount) << step.Name;
+        EXPECT_EQ(EnabledButtons(*w.navigator), step.Enabled) << step.Name;
+    }
+    ASSERT_EQ(script.Boxes().size(), 2u);
+    EXPECT_EQ(script.Boxes()[0].Request.Text, String::fromUtf8(datamessages::kDeleteRecordQuestion));
+    EXPECT_EQ(script.Boxes()[0].Request.Icon, miQuestion);
+    EXPECT_EQ(script.Boxes()[0].Request.Buttons, (std::vector<int>{IDOK, IDCANCEL}));
+    EXPECT_EQ(w.table->FieldByName("Number")->AsInteger(), 30);
+}
+
+TEST(NavigatorButtons, FitTheirBarLikeThePlatformsNavigator)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<bool> Visible;
+        bool Aligned;
+        int Width, Height;
+        int FittedWidth, FittedHeight, CellWidth;
+        std::vector<int> Lefts, Widths; // of the visible buttons
+    };
+    const std::vector<bool> all(14, true);
+    const Case cases[] = {
+        {"fourteen unaligned",
+         all,
+         false,
+         241,
+         25,
+         267,
+         25,
+         20,
+         {0, 19, 38, 57, 76, 95, 114, 133, 152, 171, 190, 209, 228, 247},
+         std::vector<int>(14, 20)},
+        {"none visible keeps one cell", std::vector<bool>(14, false), false, 241, 25, 241, 25, 241, {}, {}},
+        // Nine spare pixels, one each to nine of the fourteen buttons, spread evenly.
+        {"fourteen aligned in 500",
+         all,
+         true,
+         500,
+         25,
+         500,
+         25,
+         36,
+         {0, 36, 71, 107, 143, 178, 214, 249, 285, 321, 356, 392, 428, 463},
+         {37, 36, 37, 37, 36, 37, 36, 37, 37, 36, 37, 37, 36, 37}},
+        {"too small grows to the minimum", {true, false, true}, false, 10, 5, 39, 18, 20, {0, 19}, {20, 20}},
+    };
+    for (const Case& c : cases) {
+        int width = c.Width;
+        int height = c.Height;
+        const TNavigatorLayout layout = FitNavigatorButtons(c.Visible, c.Aligned, 20, 18, width, height);
+        EXPECT_EQ(width, c.FittedWidth) << c.Name;
+        EXPECT_EQ(height, c.FittedHeight) << c.Name;
+        EXPECT_EQ(layout.CellWidth, c.CellWidth) << c.Name;
+        std::vector<int> lefts;
+        std::vector<int> widths;
+        for (std::size_t i = 0; i < c.Visible.size(); ++i) {
+            if (c.Visible[i]) {
+                lefts.push_back(layout.Cells[i].Left);
+                widths.push_back(layout.Cells[i].Width);
+            }
+        }
+        EXPECT_EQ(lefts, c.Lefts) << c.Name;
+        EXPECT_EQ(widths, c.Widths) << c.Name;
     }
 }
 

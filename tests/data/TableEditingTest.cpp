@@ -8,6 +8,7 @@
 
 #include "DataFixture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -136,7 +137,7 @@ TEST(TableEditing, InsertEditPostCancelAndDeleteChangeTheFile)
                                                        "40:A quote's topic", "50:Setup program"}));
 }
 
-TEST(TableEditing, EditingKeepsTheFieldsNobodyTouched)
+TEST(TableEditing, WritesReachTheActiveRecordWhereverTheCursorStands)
 {
     DataFolder folder;
     {
@@ -144,7 +145,15 @@ TEST(TableEditing, EditingKeepsTheFieldsNobodyTouched)
         table->Next();
         table->Edit();
         table->FieldByName("Topic")->SetAsString("New topic");
+        // A grid reads its rows through the same cursor, which moves it elsewhere.
+        std::vector<std::uint8_t> row;
+        ASSERT_TRUE(table->ReadRecord(5, row));
         table->Post();
+        EXPECT_EQ(table->RecNo(), 2);
+        table->Last();
+        ASSERT_TRUE(table->ReadRecord(1, row));
+        table->Delete();
+        EXPECT_EQ(Current(*table), "40:A quote's topic");
     }
     auto table = OpenQa(true);
     table->Next();
@@ -152,6 +161,9 @@ TEST(TableEditing, EditingKeepsTheFieldsNobodyTouched)
     EXPECT_EQ(table->FieldByName("Keywords")->AsString(), "kw SQL joins");
     EXPECT_EQ(table->FieldByName("Category")->AsString(), "SQL");
     EXPECT_EQ(table->FieldByName("A")->AsString(), "Answer 20");
+    EXPECT_EQ(table->RecordCount(), 4);
+    table->Last();
+    EXPECT_EQ(Current(*table), "40:A quote's topic");
 }
 
 TEST(TableEditing, EmptyTableTakesItsFirstRecordAndReturnsToBothEnds)

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QWidget>
 
 using datatest::DataFolder;
 
@@ -97,6 +99,37 @@ TEST(DBMemo, ShowsItsFieldOfTheCurrentRecordReadOnly)
     w.table->Close();
     EXPECT_EQ(w.memo->Text(), "");
     EXPECT_EQ(w.memo->Field(), nullptr);
+}
+
+TEST(DBMemo, TypingEditsAWritableTableAndPostingWritesTheText)
+{
+    DataFolder folder;
+    ControlsWindow w(false);
+    EXPECT_FALSE(static_cast<const TCustomMemo*>(w.memo)->ReadOnly());
+    // Keys go to the focused control of the active window.
+    w.form->Widget()->activateWindow();
+    QApplication::processEvents();
+    w.memo->SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.memo->Widget());
+    w.memo->SetSelStart(w.memo->Text().size());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+    QApplication::sendEvent(w.memo->Widget(), &press);
+    EXPECT_EQ(w.table->State(), dsEdit);
+    EXPECT_EQ(w.memo->Text(), "Answer 10s");
+    w.table->Post();
+    EXPECT_EQ(w.table->State(), dsBrowse);
+    EXPECT_EQ(w.table->FieldByName("A")->AsString(), "Answer 10s");
+    EXPECT_EQ(w.memo->Text(), "Answer 10s");
+    // Escape drops what was typed since; the dataset stays in edit until cancelled.
+    QKeyEvent more(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(w.memo->Widget(), &more);
+    EXPECT_EQ(w.memo->Text(), "Answer 10sx");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1b)));
+    QApplication::sendEvent(w.memo->Widget(), &escape);
+    EXPECT_EQ(w.memo->Text(), "Answer 10s");
+    EXPECT_EQ(w.table->State(), dsEdit);
+    w.table->Cancel();
+    EXPECT_EQ(w.table->State(), dsBrowse);
 }
 
 TEST(DBMemo, FollowsAnotherSourceAndWaitsWithoutAutoDisplay)

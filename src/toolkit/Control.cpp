@@ -341,7 +341,11 @@ bool ControlEventFilter::Key(TWinControl& control, QKeyEvent& event)
     if (event.type() == QEvent::KeyRelease && event.isAutoRepeat()) {
         return false;
     }
-    Word key = VirtualKeyFromQt(event.key());
+    // Punctuation, umlauts and other characters have no virtual-key code here; they reach the
+    // handlers with code 0, and only a code a handler cleared to 0 stops the key.
+    const Word code = VirtualKeyFromQt(event.key());
+    Word key = code;
+    const auto cleared = [&key, code] { return code != 0 && key == 0; };
     const TShiftState shift = ShiftFromQt(event.modifiers(), Qt::NoButton);
     TForm* form = control.ParentForm();
     const bool preview = form && form != &control && form->KeyPreview();
@@ -351,19 +355,19 @@ bool ControlEventFilter::Key(TWinControl& control, QKeyEvent& event)
             if (preview) {
                 form->KeyUp(key, shift);
             }
-            if (key != 0) {
+            if (!cleared()) {
                 control.KeyUp(key, shift);
             }
-            swallow = key == 0;
+            swallow = cleared();
             return;
         }
         if (preview) {
             form->KeyDown(key, shift);
         }
-        if (key != 0) {
+        if (!cleared()) {
             control.KeyDown(key, shift);
         }
-        if (key == 0) {
+        if (cleared()) {
             swallow = true;
             return;
         }

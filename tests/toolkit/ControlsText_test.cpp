@@ -427,3 +427,150 @@ TEST_F(TextControlsTest, TypingInAnEditableComboIsItsChangeAndItsKeys)
     SendKey(edit, Qt::Key_X, "x");
     EXPECT_EQ(log, (std::vector<String>{"key x", "change bx"}));
 }
+
+namespace {
+
+// How a typed character arrives: with Qt's key for it, as from the keyboard, or without one,
+// as from a compose sequence or an input method.
+enum class KeyOrigin
+{
+    Keyboard,
+    Composed
+};
+
+void TypeIntoFocus(const String& text, KeyOrigin origin = KeyOrigin::Keyboard)
+{
+    for (const QChar c : text) {
+        // Qt names a Latin-1 character's key by its capital.
+        const char16_t capital = c.toUpper().unicode();
+        const int key = origin == KeyOrigin::Keyboard && capital <= 0xff ? capital : int(Qt::Key_unknown);
+        SendKey(QApplication::focusWidget(), key, String(c));
+    }
+}
+
+// A text control as the key tests see it: its text, and how to empty it.
+struct TextTarget
+{
+    const char* name;
+    TWinControl* control;
+    std::function<String()> text;
+    std::function<void()> clear;
+};
+
+} // namespace
+
+TEST_F(TextControlsTest, CharactersWithoutAVirtualKeyAreTypedAndEveryKeyHandlerSeesThem)
+{
+    auto* edit = Add<TEdit>(form, 10, 10, 150, 22);
+    auto* memo = Add<TMemo>(form, 10, 40, 200, 100);
+    auto* combo = Add<TComboBox>(form, 10, 150, 150, 22);
+    const TextTarget targets[] = {
+        {"edit", edit, [edit] { return edit->Text(); }, [edit] { edit->SetText(String()); }},
+        {"memo", memo, [memo] { return memo->Text(); }, [memo] { memo->Clear(); }},
+        {"combo box", combo, [combo] { return combo->Text(); }, [combo] { combo->SetText(String()); }},
+    };
+    // One line per event, so a failure reads as the sequence the handlers saw.
+    String log;
+    const auto watch = [&log](TWinControl* control, const char* who) {
+        control->OnKeyDown = [&log, who](TObject*, Word&, TShiftState) { log += String(who) + " down\n"; };
+        control->OnKeyPress = [&log, who](TObject*, QChar& key) {
+            log += String(who) + " press " + key + "\n";
+        };
+        control->OnKeyUp = [&log, who](TObject*, Word&, TShiftState) { log += String(who) + " up\n"; };
+    };
+    form->SetKeyPreview(true);
+    watch(form, "form");
+
+    struct Case
+    {
+        const char* typed;
+        KeyOrigin origin;
+    };
+    const Case cases[] = {
+        {"3.5", KeyOrigin::Keyboard},          {"O'Brien", KeyOrigin::Keyboard},
+        {"%_x", KeyOrigin::Keyboard},          {"Müller", KeyOrigin::Keyboard},
+        {"Straße, ja!?", KeyOrigin::Keyboard}, {"Café ä.ß", KeyOrigin::Composed},
+    };
+    for (const TextTarget& target : targets) {
+        watch(target.control, "control");
+        for (const Case& c : cases) {
+            const String typed = String::fromUtf8(c.typed);
+            SCOPED_TRACE(std::string(target.name) + ": " + c.typed);
+            target.clear();
+            target.control->SetFocus();
+            Pump();
+            log.clear();
+            TypeIntoFocus(typed, c.origin);
+            EXPECT_EQ(target.text(), typed);
+            String expected;
+            for (const QChar ch : typed) {
+                expected +=
+                    String("form down\ncontrol down\nform press %1\ncontrol press %1\nform up\ncontrol up\n")
+                        .arg(ch);
+            }
+            EXPECT_EQ(log, expected);
+        }
+    }
+}
+
+TEST_F(TextControlsTest, AHandlerStopsTheCharacterItClearsAndLetsTheOthersThrough)
+{
+    auto* edit = Add<TEdit>(form, 10, 10, 150, 22);
+    auto* memo = Add<TMemo>(form, 10, 40, 200, 100);
+    enum class Handler
+    {
+        ControlPress,
+        FormPreviewPress,
+        ControlDown
+    };
+    struct Case
+    {
+        const char* name;
+        TWinControl* control;
+        Handler handler;
+        const char* typed;
+        char16_t stopped;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the edit's key-press handler", edit, Handler::ControlPress, "%_x", u'_', "%x"},
+        {"the memo's key-press handler", memo, Handler::ControlPress, "Müller", u'ü', "Mller"},
+        {"the form's preview, in an edit", edit, Handler::FormPreviewPress, "3.5", u'.', "35"},
+        {"the form's preview, in a memo", memo, Handler::FormPreviewPress, "O'Brien!", u'\'', "OBrien!"},
+        {"the edit's key-down handler", edit, Handler::ControlDown, "äxy.", u'x', "äy."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QChar stopped(c.stopped);
+        String controlSaw;
+        form->SetKeyPreview(c.handler == Handler::FormPreviewPress);
+        form->OnKeyPress = [&](TObject*, QChar& key) {
+            if (key == stopped) {
+                key = QChar();
+            }
+        };
+        c.control->OnKeyPress = [&](TObject*, QChar& key) {
+            controlSaw += key;
+            if (c.handler == Handler::ControlPress && key == stopped) {
+                key = QChar();
+            }
+        };
+        c.control->OnKeyDown = [&](TObject*, Word& key, TShiftState) {
+            if (c.handler == Handler::ControlDown && key == stopped.toUpper().unicode()) {
+                key = 0;
+            }
+        };
+        edit->SetText(String());
+        memo->Clear();
+        c.control->SetFocus();
+        Pump();
+        const String typed = String::fromUtf8(c.typed);
+        TypeIntoFocus(typed);
+        const String expected = String::fromUtf8(c.expected);
+        EXPECT_EQ(c.control == edit ? edit->Text() : memo->Text(), expected);
+        // A character the form stops never reaches the control; one the control stops it saw.
+        EXPECT_EQ(controlSaw, c.handler == Handler::ControlPress ? typed : expected);
+        c.control->OnKeyPress = nullptr;
+        c.control->OnKeyDown = nullptr;
+    }
+}

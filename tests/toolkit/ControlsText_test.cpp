@@ -570,6 +570,7 @@ TEST_F(TextControlsTest, AHandlerStopsTheCharacterItClearsAndLetsTheOthersThroug
         EXPECT_EQ(c.control == edit ? edit->Text() : memo->Text(), expected);
         // A character the form stops never reaches the control; one the control stops it saw.
         EXPECT_EQ(controlSaw, c.handler == Handler::ControlPress ? typed : expected);
+        form->OnKeyPress = nullptr;
         c.control->OnKeyPress = nullptr;
         c.control->OnKeyDown = nullptr;
     }

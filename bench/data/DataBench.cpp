@@ -132,8 +132,10 @@ struct EngineView
             benchmark::DoNotOptimize(value);
         }
     }
+    // Holds one read across the rows, as the grid does across the rows it fetches.
     void ReadRows(std::uint32_t first, int rows)
     {
+        engine::HoldRead(cursor);
         engine::SetToSequenceNumber(cursor, first);
         engine::GetRecord(cursor, engine::kNoLock, record.data(), nullptr);
         ReadFields();
@@ -143,6 +145,7 @@ struct EngineView
             }
             ReadFields();
         }
+        engine::ReleaseRead(cursor);
     }
 
     engine::DatabaseHandle database{0};

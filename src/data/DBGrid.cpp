@@ -161,6 +161,7 @@ void TDBGrid::FetchRows(int first, int count, std::vector<RowCache::Row>& rows)
         return;
     }
     const std::uint64_t generation = set->Generation();
+    const TDataSet::ReadBurst burst(*set);
     if (!set->ReadRecord(static_cast<std::uint32_t>(first) + 1, m_fetchBuffer)) {
         return;
     }

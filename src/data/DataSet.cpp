@@ -795,6 +795,21 @@ bool TDataSet::ReadNextRecord(std::vector<std::uint8_t>& record)
     return true;
 }
 
+TDataSet::ReadBurst::ReadBurst(const TDataSet& dataSet) : m_cursor(dataSet.Active() ? dataSet.m_cursor : 0)
+{
+    if (m_cursor) {
+        engine::HoldRead(m_cursor);
+    }
+}
+
+TDataSet::ReadBurst::~ReadBurst()
+{
+    // A cursor closed during the burst has ended its read with it; the stale handle is refused.
+    if (m_cursor) {
+        engine::ReleaseRead(m_cursor);
+    }
+}
+
 bool TDataSet::GetRecordField(const TField* field, const std::vector<std::uint8_t>& record,
                               engine::FieldValue& value) const
 {

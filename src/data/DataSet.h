@@ -157,6 +157,23 @@ public:
     bool GetRecordField(const TField* field, const std::vector<std::uint8_t>& record,
                         engine::FieldValue& value) const;
 
+    // Keeps one read of the file open while it lives, so that the records of one burst (the
+    // rows a grid fetches) are read in a single transaction. Writes through the engine end the
+    // read first, so nothing stale is shown after them. Keep it no longer than one burst:
+    // other programs cannot write the file meanwhile.
+    class ReadBurst
+    {
+    public:
+        explicit ReadBurst(const TDataSet& dataSet);
+        ~ReadBurst();
+        ReadBurst(const ReadBurst&) = delete;
+        ReadBurst& operator=(const ReadBurst&) = delete;
+
+    private:
+        // The cursor the read was held on, even if the dataset re-opens during the burst.
+        engine::CursorHandle m_cursor;
+    };
+
 protected:
     // The derived dataset opens its engine cursor (and database) here and answers it; an
     // engine failure raises EDBEngineError. A plain dataset has nothing to open and raises the

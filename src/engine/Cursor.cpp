@@ -218,4 +218,20 @@ Status RefreshCursor(CursorHandle cursor)
     return WithCursor(cursor, [&](EngineCursor& c) { return c.Refresh(); });
 }
 
+Status HoldRead(CursorHandle cursor)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        c.HoldRead();
+        return kOk;
+    });
+}
+
+Status ReleaseRead(CursorHandle cursor)
+{
+    return WithCursor(cursor, [&](EngineCursor& c) {
+        c.ReleaseRead();
+        return kOk;
+    });
+}
+
 } // namespace engine

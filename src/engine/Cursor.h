@@ -124,4 +124,13 @@ Status DeleteRecord(CursorHandle cursor, const std::uint8_t* record);
 // position as a change by another cursor does. Lists answer kOk and stay as they are.
 Status RefreshCursor(CursorHandle cursor);
 
+// Keeps one read of the cursor's files open from HoldRead to the matching ReleaseRead, so that
+// a burst of record reads (the rows of one paint) locks and checks the file once rather than
+// once a record. Holds nest. A change through any cursor of this engine, and RefreshCursor,
+// end the read first, so a hold never blocks this process's own writes nor hides their
+// results. Other programs cannot commit a change while the read is held (they wait up to
+// their busy timeout), so hold it only across one burst. Lists answer kOk and hold nothing.
+Status HoldRead(CursorHandle cursor);
+Status ReleaseRead(CursorHandle cursor);
+
 } // namespace engine

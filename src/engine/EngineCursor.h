@@ -56,6 +56,12 @@ public:
     // Reads the file afresh now (changes made by other programs).
     virtual Status Refresh() { return kOk; }
 
+    // Keeps one read of the cursor's files open across a burst of record reads; nested holds
+    // end with the last release. A change of the file by any cursor of this engine ends the
+    // read first, so no reader keeps its own process from writing.
+    virtual void HoldRead() {}
+    virtual void ReleaseRead() {}
+
 protected:
     // Called first by every positioning call, so that a cursor whose file has changed finds
     // its record again before a new position is set or the old one used.

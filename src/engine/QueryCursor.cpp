@@ -412,6 +412,7 @@ Status QueryCursor::Refresh()
     m_statement.Reset();
     m_position = 0;
     m_keys.Reset();
+    m_connection.DropRead();
     m_count.reset();
     return kOk;
 }

@@ -31,6 +31,8 @@ public:
     Status Count(std::uint32_t& count) override;
     void FileChanging(const std::string& filePath) override;
     Status Refresh() override;
+    void HoldRead() override { m_connection.HoldRead(); }
+    void ReleaseRead() override { m_connection.ReleaseRead(); }
 
 protected:
     Status Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties) override;

@@ -96,6 +96,33 @@ Status Connection::Execute(const char* sql, const std::string& context)
     return kOk;
 }
 
+void Connection::HoldRead()
+{
+    // Deferred: the shared lock is taken by the first read, as an autocommit read would.
+    if (++m_readHolds == 1 && m_db && sqlite3_get_autocommit(m_db)) {
+        m_readOpen = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+}
+
+void Connection::ReleaseRead()
+{
+    if (m_readHolds > 0 && --m_readHolds == 0) {
+        DropRead();
+    }
+}
+
+void Connection::DropRead()
+{
+    if (!m_readOpen) {
+        return;
+    }
+    m_readOpen = false;
+    // A read-only transaction has nothing to commit; rolling back cannot fail on it.
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 Statement::~Statement()
 {
     Finalize();

@@ -39,8 +39,19 @@ public:
     // Runs statements that return no rows (the engine's own, never the caller's SQL).
     Status Execute(const char* sql, const std::string& context);
 
+    // One read transaction kept open across the reads of a burst, so that each read does not
+    // lock the file, check it and read its header again. Holds nest; the last ReleaseRead ends
+    // the transaction. DropRead ends it at once whatever the count, before this connection or
+    // another one changes the file; the burst's further reads then go back to one transaction
+    // each, so they still see the change.
+    void HoldRead();
+    void ReleaseRead();
+    void DropRead();
+
 private:
     sqlite3* m_db{nullptr};
+    int m_readHolds{0};
+    bool m_readOpen{false};
 };
 
 // A prepared statement. Binds are 1-based, columns 0-based, as in SQLite's C API. Not

@@ -300,6 +300,7 @@ void TableCursor::Release()
         m_stale = true;
     }
     m_order.Reset();
+    m_connection.DropRead();
     m_count.reset();
     m_readSequence = 0;
 }
@@ -404,6 +405,7 @@ Status TableCursor::InsertRecord(const std::vector<FieldValue>& values)
     }
     // The walk's open read would see the change half-way; the order is read afresh anyway.
     m_order.Reset();
+    m_connection.DropRead();
     std::int64_t rowId = 0;
     if (const Status status = m_editor.Insert(values, rowId); status != kOk) {
         return status;
@@ -422,6 +424,7 @@ Status TableCursor::ModifyRecord(const std::uint8_t* record, const std::vector<F
         return status;
     }
     m_order.Reset();
+    m_connection.DropRead();
     if (const Status status = m_editor.Modify(rowId, values); status != kOk) {
         return status;
     }
@@ -436,6 +439,7 @@ Status TableCursor::DeleteRecord(const std::uint8_t* record)
         return status;
     }
     m_order.Reset();
+    m_connection.DropRead();
     if (const Status status = m_editor.Delete(rowId); status != kOk) {
         return status;
     }

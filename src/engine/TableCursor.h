@@ -43,6 +43,8 @@ public:
     std::string WritableFile() const override { return m_writable ? m_canonicalPath : std::string(); }
     void FileChanging(const std::string& filePath) override;
     Status Refresh() override;
+    void HoldRead() override { m_connection.HoldRead(); }
+    void ReleaseRead() override { m_connection.ReleaseRead(); }
 
 protected:
     Status Synchronize() override { return Sync(); }

@@ -4,14 +4,14 @@
 #include "data/DataMessages.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"
+#include "data/NavigatorButtons.h"
 #include "data/Query.h"
 #include "toolkit/Canvas.h"
-#include "toolkit/Form.h"
-#include "toolkit/MessageSeam.h"
 #include "toolkit/Timer.h"
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -241,38 +241,18 @@ void TDBNavigatorSpec::FitButtons(int& width, int& height)
     if (ComponentState().Contains(csLoading) || !m_buttons[0]) {
         return;
     }
-    int visible = 0;
+    std::vector<bool> visible(kNavButtonCount);
     for (int i = 0; i < kNavButtonCount; ++i) {
-        visible += m_visibleButtons.Contains(static_cast<TNavigateBtn>(i)) ? 1 : 0;
+        visible[static_cast<std::size_t>(i)] = m_visibleButtons.Contains(static_cast<TNavigateBtn>(i));
     }
-    const int n = std::max(1, visible);
-    width = std::max(width, n * (m_minCellSize.X - 1) + 1);
-    height = std::max(height, m_minCellSize.Y);
-    m_cellWidth = (width - 1) / n + 1;
-    const int needed = n * (m_cellWidth - 1) + 1;
-    if (Align() == alNone) {
-        width = needed;
-    }
-    // An aligned bar's spare pixels go one each to the visible buttons, spread evenly by
-    // accumulating the error.
-    int x = 0;
-    const int spare = width - needed;
-    int accumulator = n / 2;
-    for (int i = 0; i < kNavButtonCount; ++i) {
-        TNavButton* button = m_buttons[static_cast<std::size_t>(i)];
-        if (m_visibleButtons.Contains(static_cast<TNavigateBtn>(i))) {
-            int extra = 0;
-            if (spare != 0) {
-                accumulator -= spare;
-                if (accumulator < 0) {
-                    accumulator += n;
-                    extra = 1;
-                }
-            }
-            button->SetBounds(x, 0, m_cellWidth + extra, Height());
-            x += m_cellWidth - 1 + extra;
+    const TNavigatorLayout layout =
+        FitNavigatorButtons(visible, Align() != alNone, m_minCellSize.X, m_minCellSize.Y, width, height);
+    m_cellWidth = layout.CellWidth;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible[i]) {
+            m_buttons[i]->SetBounds(layout.Cells[i].Left, 0, layout.Cells[i].Width, Height());
         } else {
-            button->SetBounds(Width() + 1, 0, m_cellWidth, Height());
+            m_buttons[i]->SetBounds(Width() + 1, 0, m_cellWidth, Height());
         }
     }
 }
@@ -363,10 +343,7 @@ void TDBNavigatorSpec::HandleButton(TNavigateBtn button)
             set->Refresh();
             break;
         case nbDelete:
-            if (!m_confirmDelete || MessageDlg(String::fromUtf8(datamessages::kDeleteRecordQuestion),
-                                               mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}) != mrCancel) {
-                set->Delete();
-            }
+            DeleteRecordConfirmed(*set, m_confirmDelete);
             break;
         case nbMark: {
             TBookmark previous = m_savedBookmark;

@@ -1,9 +1,10 @@
 #pragma once
 
 // A shown form over fixture tables in a temporary folder: a knowledge-base-like qa.db of 120
-// records and an empty.db, written with the engine's own table writer and read through an
-// engine configuration of the test's own.
+// records (Number 10, 20, ... 1200; Topic "Topic 1" ...) and an empty.db, written with the
+// engine's own table writer and opened through an engine configuration of the test's own.
 #include "data/DataSource.h"
+#include "data/Field.h"
 #include "data/Table.h"
 #include "engine/Engine.h"
 #include "engine/KnowledgeBaseSchema.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,21 +38,6 @@ inline void WriteKnowledgeBase(const std::filesystem::path& file, int records)
     }
     ASSERT_EQ(writer.Finish(), engine::kOk);
 }
-
-// A table the engine cannot write to but the navigator may treat as writable: edits and
-// deletions are only recorded, so the editing buttons can be driven on real records.
-class EditableTable : public TTable
-{
-public:
-    using TTable::TTable;
-    bool CanModify() const override { return Active(); }
-    std::vector<int> DeletedRecords;
-    int Posts{0};
-
-protected:
-    void InternalPost(bool, const std::vector<engine::FieldValue>&) override { ++Posts; }
-    void InternalDelete() override { DeletedRecords.push_back(RecNo()); }
-};
 
 struct Fixture : ::testing::Test
 {
@@ -77,15 +64,34 @@ struct Fixture : ::testing::Test
         engine::StopEngine();
     }
 
-    // A closed table of the folder, ordered by Number.
-    template <typename Table = TTable> Table* NewTable(const char* fileName, bool readOnly = true)
+    // A closed table of the folder, ordered by Number; writable when not readOnly.
+    TTable* NewTable(const char* fileName, bool readOnly = true)
     {
-        auto* table = new Table(form);
+        auto* table = new TTable(form);
         table->SetDatabaseName(QString::fromStdString(dir.Path().string() + "/"));
         table->SetTableName(QString::fromLatin1(fileName));
         table->SetIndexFieldNames(QStringLiteral("Number"));
         table->SetReadOnly(readOnly);
         return table;
+    }
+    // "Number Topic" of every record in the file, in index order, as a fresh read-only table
+    // reads it back.
+    std::vector<std::string> FileRecords(const char* fileName)
+    {
+        const std::unique_ptr<TTable> table(NewTable(fileName));
+        table->Open();
+        std::vector<std::string> records;
+        for (; !table->Eof(); table->Next()) {
+            records.push_back(Current(*table));
+        }
+        return records;
+    }
+    // "Number Topic" of the dataset's active record.
+    static std::string Current(TDataSet& set)
+    {
+        return (set.FieldByName(QStringLiteral("Number"))->AsString() + " " +
+                set.FieldByName(QStringLiteral("Topic"))->AsString())
+            .toStdString();
     }
     TDataSource* NewSource(TDataSet* set)
     {

@@ -9,8 +9,6 @@
 
 #include <functional>
 
-using enhgridtest::EditableTable;
-
 namespace {
 
 std::vector<String> SectionTexts(const THeader& header)
@@ -86,7 +84,7 @@ TEST_F(EnhancedGrid, AccessTextTellsAWritableTable)
 
 TEST_F(EnhancedGrid, StateTextFollowsTheSourceAtTheNextDataChange)
 {
-    auto* table = NewTable<EditableTable>("qa.db", false);
+    TTable* table = NewTable("qa.db", false);
     panel->SetDataset(table);
     panel->SetStatusSections({ssState});
     table->Edit();

@@ -9,9 +9,13 @@
 
 #include "EnhgridFixture.h"
 
-#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
 
-using enhgridtest::EditableTable;
+using enhgridtest::kRecordCount;
+
+#include <QImage>
 
 namespace {
 
@@ -166,8 +170,7 @@ TEST_F(Navigator, ButtonsFollowThePositionOfAReadOnlyTable)
 
 TEST_F(Navigator, ButtonsOnAnEmptyWritableTableAndOnAQuery)
 {
-    auto* empty = NewTable<EditableTable>("empty.db", false);
-    Bind(empty);
+    Bind(NewTable("empty.db", false));
     //                   F R P N F L I D E P C R M G
     EXPECT_EQ(Enabled(), "......x.x..xx.");
 
@@ -179,57 +182,111 @@ TEST_F(Navigator, ButtonsOnAnEmptyWritableTableAndOnAQuery)
     EXPECT_EQ(Enabled(), "...xxx......x.");
 }
 
-TEST_F(Navigator, EditingButtonsFollowTheEditingState)
+TEST_F(Navigator, EditingButtonsEditTheFileAndFollowTheEditingState)
 {
-    auto* table = NewTable<EditableTable>("qa.db", false);
-    Bind(table);
+    TTable* table = Bind(NewTable("qa.db", false));
+    ASSERT_TRUE(table->CanModify());
     table->MoveBy(2);
-    //                   F R P N F L I D E P C R M G
-    EXPECT_EQ(Enabled(), "xxxxxxxxx..xx.");
-    Click(nbMark);
-    EXPECT_EQ(Enabled(), "xxxxxxxxx..xxx");
-    Click(nbEdit);
-    EXPECT_EQ(table->State(), dsEdit);
-    EXPECT_EQ(Enabled(), "xxxxxxxx.xxx..");
-    Click(nbCancel);
-    EXPECT_EQ(table->State(), dsBrowse);
-    EXPECT_EQ(Enabled(), "xxxxxxxxx..xxx");
-    Click(nbInsert);
-    EXPECT_EQ(table->State(), dsInsert);
-    table->FieldByName(QStringLiteral("Number"))->SetAsString(QStringLiteral("5"));
-    Click(nbPost);
-    EXPECT_EQ(table->Posts, 1);
-    EXPECT_EQ(table->State(), dsBrowse);
+    TField* number = table->FieldByName(QStringLiteral("Number"));
+    TField* topic = table->FieldByName(QStringLiteral("Topic"));
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        TDataSetState state;
+        int recNo;
+        const char* current;
+        const char* enabled;
+    };
+    //                                                                            F R P N F L I D E P C R M G
+    const Step steps[] = {
+        {"browsing", [] {}, dsBrowse, 3, "30 Topic 3", "xxxxxxxxx..xx."},
+        {"mark", [&] { Click(nbMark); }, dsBrowse, 3, "30 Topic 3", "xxxxxxxxx..xxx"},
+        {"edit",
+         [&] {
+             Click(nbEdit);
+             topic->SetAsString(QStringLiteral("Never posted"));
+         },
+         dsEdit, 3, "30 Never posted", "xxxxxxxx.xxx.."},
+        {"cancel", [&] { Click(nbCancel); }, dsBrowse, 3, "30 Topic 3", "xxxxxxxxx..xxx"},
+        {"insert",
+         [&] {
+             Click(nbInsert);
+             number->SetAsInteger(5);
+             topic->SetAsString(QStringLiteral("Inserted"));
+         },
+         dsInsert, 3, "5 Inserted", "xxxxxxxx.xxx.."},
+        // The new record takes its place in the index order and stays the active one.
+        {"post the insert", [&] { Click(nbPost); }, dsBrowse, 1, "5 Inserted", "xxxxxxxxx..xxx"},
+        {"edit and post",
+         [&] {
+             Click(nbEdit);
+             topic->SetAsString(QStringLiteral("Edited"));
+             Click(nbPost);
+         },
+         dsBrowse, 1, "5 Edited", "xxxxxxxxx..xxx"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(table->State(), step.state) << step.name;
+        EXPECT_EQ(table->RecNo(), step.recNo) << step.name;
+        EXPECT_EQ(Current(*table), step.current) << step.name;
+        EXPECT_EQ(Enabled(), step.enabled) << step.name;
+    }
+    EXPECT_EQ(table->RecordCount(), kRecordCount + 1);
+
+    const std::vector<std::string> file = FileRecords("qa.db");
+    ASSERT_EQ(file.size(), std::size_t{kRecordCount + 1});
+    EXPECT_EQ(file[0], "5 Edited");
+    EXPECT_EQ(file[1], "10 Topic 1");
+    EXPECT_EQ(file[3], "30 Topic 3") << "the cancelled edit never reached the file";
 }
 
 TEST_F(Navigator, DeleteAsksThroughTheConfirmationBoxUnlessTold)
 {
-    auto* table = NewTable<EditableTable>("qa.db", false);
-    Bind(table);
+    TTable* table = Bind(NewTable("qa.db", false));
     table->MoveBy(4);
     std::vector<TNavigateBtn> clicked;
     bar->OnClick = [&](TObject* sender, TNavigateBtn button) {
         EXPECT_EQ(sender, bar);
         clicked.push_back(button);
     };
-
-    script.AnswerBox(IDCANCEL);
-    Click(nbDelete);
-    ASSERT_EQ(script.Boxes().size(), 1u);
+    struct Step
+    {
+        const char* name;
+        bool confirm;
+        int answer; // 0: no box expected
+        int recordCount;
+        int recNo;
+        const char* current;
+    };
+    const Step steps[] = {
+        {"cancelled", true, IDCANCEL, kRecordCount, 5, "50 Topic 5"},
+        {"confirmed", true, IDOK, kRecordCount - 1, 5, "60 Topic 6"},
+        {"unasked", false, 0, kRecordCount - 2, 5, "70 Topic 7"},
+    };
+    std::size_t boxes = 0;
+    for (const Step& step : steps) {
+        bar->SetConfirmDelete(step.confirm);
+        if (step.answer != 0) {
+            script.AnswerBox(step.answer);
+            ++boxes;
+        }
+        Click(nbDelete);
+        ASSERT_EQ(script.Boxes().size(), boxes) << step.name;
+        EXPECT_EQ(table->RecordCount(), step.recordCount) << step.name;
+        EXPECT_EQ(table->RecNo(), step.recNo) << step.name;
+        EXPECT_EQ(Current(*table), step.current) << step.name;
+    }
     EXPECT_EQ(script.Boxes()[0].Request.Text, QString::fromUtf8(datamessages::kDeleteRecordQuestion));
     EXPECT_EQ(script.Boxes()[0].Request.Icon, miQuestion);
     EXPECT_EQ(script.Boxes()[0].Request.Buttons, (std::vector<int>{IDOK, IDCANCEL}));
-    EXPECT_TRUE(table->DeletedRecords.empty());
-
-    script.AnswerBox(IDOK);
-    Click(nbDelete);
-    EXPECT_EQ(table->DeletedRecords, std::vector<int>{5});
-
-    bar->SetConfirmDelete(false);
-    Click(nbDelete);
-    EXPECT_EQ(script.Boxes().size(), 2u);
-    EXPECT_EQ(table->DeletedRecords, (std::vector<int>{5, 5}));
     EXPECT_EQ(clicked, (std::vector<TNavigateBtn>{nbDelete, nbDelete, nbDelete}));
+
+    const std::vector<std::string> file = FileRecords("qa.db");
+    ASSERT_EQ(file.size(), std::size_t{kRecordCount - 2});
+    EXPECT_EQ(file[3], "40 Topic 4");
+    EXPECT_EQ(file[4], "70 Topic 7") << "exactly the two deleted records are gone";
 }
 
 TEST_F(Navigator, JumpsMoveByTheWholeJumpEitherWay)

@@ -95,7 +95,16 @@ void TDataSet::DoOpen()
         throw;
     }
     SetState(dsBrowse);
-    Notify(AfterOpen);
+    ++m_layoutDeferrals;
+    try {
+        Notify(AfterOpen);
+    } catch (...) {
+        --m_layoutDeferrals;
+        FlushLayoutChange();
+        throw;
+    }
+    --m_layoutDeferrals;
+    FlushLayoutChange();
 }
 
 void TDataSet::DoClose()
@@ -655,9 +664,25 @@ void TDataSet::EnableControls()
     if (m_disableCount == 0) {
         return;
     }
-    if (--m_disableCount == 0 && m_changedWhileDisabled) {
+    if (--m_disableCount > 0) {
+        return;
+    }
+    FlushLayoutChange();
+    if (m_changedWhileDisabled) {
         m_changedWhileDisabled = false;
         DataEvent(deDataSetChange);
+    }
+}
+
+void TDataSet::FlushLayoutChange()
+{
+    if (!m_layoutChangePending || m_layoutDeferrals > 0 || m_disableCount > 0) {
+        return;
+    }
+    m_layoutChangePending = false;
+    // Fields closed with the dataset meanwhile have no layout left to show.
+    if (Active()) {
+        DataEvent(deLayoutChange);
     }
 }
 
@@ -859,6 +884,10 @@ void TDataSet::SetState(TDataSetState state)
 
 void TDataSet::DataEvent(TDataEvent event, std::intptr_t info)
 {
+    if (event == deLayoutChange && (m_disableCount > 0 || m_layoutDeferrals > 0)) {
+        m_layoutChangePending = true;
+        return;
+    }
     if (event != deUpdateState && m_disableCount > 0) {
         if (event != deCheckBrowseMode && event != deUpdateRecord) {
             m_changedWhileDisabled = true;

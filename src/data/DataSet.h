@@ -114,7 +114,8 @@ public:
     void UpdateRecord();
     bool Modified() const { return m_modified; }
 
-    // While disabled, data sources hear nothing; EnableControls reports one data-set change.
+    // While disabled, data sources hear nothing; EnableControls reports one layout change if
+    // fields changed their layout meanwhile, then one data-set change.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
@@ -255,8 +256,15 @@ private:
     std::vector<engine::FieldValue> m_calcBuffer;
     std::uint32_t m_editRecNo{0};
     std::uint32_t m_changedRecNo{0};
+    // Sends the layout change held back while controls were disabled or AfterOpen ran.
+    void FlushLayoutChange();
+
     int m_disableCount{0};
     bool m_changedWhileDisabled{false};
+    // An after-open handler that hides or resizes several fields costs the grid one rebuild
+    // of its columns, not one per field.
+    int m_layoutDeferrals{0};
+    bool m_layoutChangePending{false};
     bool m_autoCalcFields{true};
     std::uint64_t m_generation{0};
 };

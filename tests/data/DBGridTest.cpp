@@ -1,5 +1,6 @@
 #include "data/DBGrid.h"
 #include "data/DataSource.h"
+#include "data/EDatabaseError.h"
 #include "data/Field.h"
 #include "data/IntegerField.h"
 #include "data/MemoField.h"
@@ -131,6 +132,36 @@ TEST(DBGrid, ShowsTheFiveVisibleFieldsWithTheMemosHidden)
     EXPECT_EQ(w.grid->CurrentRow(), 0);
     EXPECT_EQ(w.grid->Indicator(), giBrowse);
     EXPECT_EQ(w.grid->SelectedField()->FieldName(), "Number");
+}
+
+// Layout changes held back while controls are disabled, or while an after-open handler runs
+// (even one that fails), reach the grid as columns once they are let through.
+TEST(DBGrid, LayoutChangesHeldBackStillReachTheColumns)
+{
+    DataFolder folder;
+    GridWindow w;
+    w.table->DisableControls();
+    w.table->FieldByName("Keywords")->SetVisible(false);
+    w.table->FieldByName("Topic")->SetDisplayWidth(5);
+    w.table->Next();
+    EXPECT_EQ(w.grid->FieldCount(), 5);
+    w.table->EnableControls();
+    ASSERT_EQ(w.grid->FieldCount(), 4);
+    EXPECT_EQ(w.grid->Fields(2)->FieldName(), "Category");
+    EXPECT_EQ(w.grid->ColumnWidth(1), 5 * w.grid->TextWidth("0") + 4);
+    EXPECT_EQ(w.Cell(0, 2), "Database");
+    EXPECT_EQ(w.grid->CurrentRow(), 1);
+
+    w.table->Close();
+    w.table->AfterOpen = [](TDataSet* set) {
+        set->FieldByName("A")->SetVisible(true);
+        set->FieldByName("Ver")->SetVisible(false);
+        throw EDatabaseError("after open failed");
+    };
+    EXPECT_THROW(w.table->Open(), EDatabaseError);
+    ASSERT_TRUE(w.table->Active());
+    ASSERT_EQ(w.grid->FieldCount(), 4);
+    EXPECT_EQ(w.grid->Fields(3)->FieldName(), "A");
 }
 
 TEST(DBGrid, CurrentRowFollowsTheDatasetAndTheDatasetTheUser)

@@ -599,6 +599,12 @@ void TFindForm::RunSearch(const String& statement)
         m_query1->SQL().Clear();
         m_query1->SQL().Add(statement);
         ShowStatus(String::fromLatin1(findermessages::kSearching));
+        // Statements are short strings. Cut to 255 characters, one could end inside its quoted
+        // value or just after half of a doubled quote and quietly search for something else, so
+        // an over-long statement fails as a whole, as the cut one would normally have done.
+        if (statement.size() > kShortStringMax) {
+            throw Exception(String::fromLatin1(findermessages::kStatementTooLong));
+        }
         m_query1->Open();
         setCursor(previousCursor);
         const int rows = m_query1->RecordCount();

@@ -321,17 +321,22 @@ TEST_F(LocateTest, AFailingStatementShowsQueryFailureWithTheEnginesMessage)
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
-TEST_F(LocateTest, ALongValueIsSearchedWholeNotCut)
+TEST_F(LocateTest, AStatementOverTheShortStringLimitFailsInsteadOfBeingCut)
 {
     TTable* table = OpenTable("qa.db", "Number");
     TFindForm* dialog = Execute(NewLocate(table));
     ASSERT_NE(dialog, nullptr);
-    // Cut at 255 characters the pattern would end inside its quotes, or just after a doubled one.
+    // Cut at 255 characters the pattern would end inside its quotes, or just after a doubled
+    // one, and search for something else; the search fails as a whole instead.
     const String pattern = "O'Brien" + String(260, u'%');
+    const int before = NumberOf(table);
     Find(*dialog, "Topic", mkWildcard, pattern);
-    EXPECT_TRUE(m_script.Boxes().empty());
-    EXPECT_GT(Statement(*dialog).size(), kShortStringMax);
-    EXPECT_EQ(Statement(*dialog), String(kQaHead) + "t.\"Topic\" LIKE 'O''Brien" + String(260, u'%') + "'");
-    EXPECT_EQ(Status(*dialog), String("1 matched occurrence(s) found."));
-    EXPECT_EQ(NumberOf(table), 90);
+    ASSERT_EQ(m_script.Boxes().size(), 1u);
+    EXPECT_EQ(m_script.Boxes()[0].Request.Text,
+              String("Query Failure: The search statement is longer than 255 characters."));
+    EXPECT_EQ(m_script.Boxes()[0].Request.Icon, miError);
+    EXPECT_EQ(Status(*dialog), String("Searching table. Please wait."));
+    EXPECT_FALSE(dialog->Button2()->Enabled());
+    EXPECT_FALSE(dialog->Button3()->Enabled());
+    EXPECT_EQ(NumberOf(table), before);
 }

@@ -105,14 +105,14 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
-struct HeaderSpec
+struct HeaderRule
 {
     const char* Name;
     std::size_t MaxChars; // 0: no character limit (Number has its own checks)
     bool MayBeEmpty;
 };
 
-constexpr std::array<HeaderSpec, 5> kHeaders{{
+constexpr std::array<HeaderRule, 5> kHeaders{{
     {"Number", 0, false},
     {"Topic", kTopicMaxChars, false},
     {"Keywords", kKeywordsMaxChars, true},
@@ -236,29 +236,29 @@ private:
                                        &record.Ver};
 
         for (std::size_t h = 0; h < kHeaders.size(); ++h) {
-            const HeaderSpec& spec = kHeaders[h];
+            const HeaderRule& header = kHeaders[h];
             if (index >= m_lines.size()) {
-                throw KbParseError(m_file, record.Line, spec.Name,
+                throw KbParseError(m_file, record.Line, header.Name,
                                    "missing: the file ends before the header line \"" +
-                                       std::string(spec.Name) + ":\"");
+                                       std::string(header.Name) + ":\"");
             }
             const std::string_view line = m_lines[index];
-            const std::string prefix = std::string(spec.Name) + ":";
+            const std::string prefix = std::string(header.Name) + ":";
             if (!line.starts_with(prefix)) {
-                throw KbParseError(m_file, LineNumber(index), spec.Name, MissingHeaderReason(h, line));
+                throw KbParseError(m_file, LineNumber(index), header.Name, MissingHeaderReason(h, line));
             }
-            CheckEncoding(index, spec.Name);
+            CheckEncoding(index, header.Name);
             const std::string_view value = Trim(line.substr(prefix.size()));
             const std::size_t valueChars = *CountUtf8Chars(value);
             if (h == 0) {
                 record.Number = ParseNumber(value, m_file, LineNumber(index));
             } else {
-                if (value.empty() && !spec.MayBeEmpty) {
-                    throw KbParseError(m_file, LineNumber(index), spec.Name, "empty");
+                if (value.empty() && !header.MayBeEmpty) {
+                    throw KbParseError(m_file, LineNumber(index), header.Name, "empty");
                 }
-                if (valueChars > spec.MaxChars) {
-                    throw KbParseError(m_file, LineNumber(index), spec.Name,
-                                       "longer than " + std::to_string(spec.MaxChars) + " characters (" +
+                if (valueChars > header.MaxChars) {
+                    throw KbParseError(m_file, LineNumber(index), header.Name,
+                                       "longer than " + std::to_string(header.MaxChars) + " characters (" +
                                            std::to_string(valueChars) + ")");
                 }
                 *values[h] = std::string(value);

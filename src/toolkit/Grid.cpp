@@ -241,12 +241,14 @@ public:
         painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
         painter->drawText(r.adjusted(2, 0, -2, 0), flags, index.data(Qt::DisplayRole).toString());
         if (m_grid) {
-            painter->setPen(QColor(192, 192, 192));
+            // One-pixel lines as solid fills: the same pixels as a cosmetic pen's line, without
+            // the stroker's work twice for every cell.
+            const QColor lineColor(192, 192, 192);
             if (m_grid->ColLines()) {
-                painter->drawLine(r.topRight(), r.bottomRight());
+                painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), lineColor);
             }
             if (m_grid->RowLines()) {
-                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), lineColor);
             }
         }
         if (option.state.testFlag(QStyle::State_HasFocus)) {

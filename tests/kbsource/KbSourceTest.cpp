@@ -92,16 +92,40 @@ struct TextCase
     std::string WantQ, WantA; // as read
 };
 
-TEST(KbSourceText, TakesTextBlocksVerbatimButTrimsBlankEdgesAndEscapes)
+TEST(KbSourceText, TrimsBlankEdgesAndTakesEscapedAndNonAsciiTextAsWritten)
 {
     const std::vector<TextCase> cases = {
         {"blank edges dropped", "\n  \n\tq\n\n", "\n\na\n \n", "\tq", "a"},
         {"inner blanks and trailing blanks kept", "x  \n\n\ny", "a\t", "x  \n\n\ny", "a\t"},
         {"escaped markers", "\\A:\n\\---", "\\---\n\\A:\n\\\\x\n\\Q:", "A:\n---", "---\nA:\n\\x\nQ:"},
-        {"unescaped Q: and near-markers are text", "Q:\nA: \n----", " A:\n--- x", "Q:\nA: \n----",
-         " A:\n--- x"},
+        {"unescaped Q: and near-markers are text", "Q:\n\nA: \n\n----", " A:\n--- x",
+         "Q:\n\nA: \n\n----", " A:\n--- x"},
         {"non-ASCII kept byte-exact", "Grüße, Jürgen — ½ € 日本", "Datei \"Übersicht.txt\" café 🙂",
          "Grüße, Jürgen — ½ € 日本", "Datei \"Übersicht.txt\" café 🙂"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto records = ParseKbText(Record({}, c.Q, c.A), "t.kb");
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].Q, c.WantQ);
+        EXPECT_EQ(records[0].A, c.WantA);
+    }
+}
+
+TEST(KbSourceText, FlowsProseLinesIntoParagraphsAndKeepsOtherBreaks)
+{
+    const std::vector<TextCase> cases = {
+        {"prose lines become one line", "How do I\nread a file?", "First part,  \nsecond part.",
+         "How do I read a file?", "First part, second part."},
+        {"a blank line ends a paragraph", "one\ntwo\n\nthree\nfour", "a\n \nb",
+         "one two\n\nthree four", "a\n\nb"},
+        {"indented lines keep their breaks", "Call it as\n    Foo(1);\n    Bar(2);\nand return.",
+         "x\n\ty\nz", "Call it as\n    Foo(1);\n    Bar(2);\nand return.", "x\n\ty\nz"},
+        {"list items with continued lines", "Check:\n- one\n  more\n- two\nDone.",
+         "1. first\n2) second\n  line\n3.x not an item", "Check:\n- one more\n- two\nDone.",
+         "1. first\n2) second line\n3.x not an item"},
+        {"escaped lines keep their breaks", "text\n\\Q: literal\nmore", "\\\\server\nshare",
+         "text\nQ: literal\nmore", "\\server\nshare"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -142,28 +143,96 @@ std::int32_t ParseNumber(std::string_view value, const std::string& file, int li
     return number;
 }
 
+// How a text line joins the one before it. Source files keep lines short for diffs, while the
+// reader's text views wrap by themselves, so consecutive prose lines become one paragraph line;
+// blank lines, list items, indented lines (code, tables) and escaped lines keep their breaks.
+enum class LineKind
+{
+    Blank,
+    Prose,
+    ListItem,
+    Verbatim
+};
+
+bool StartsListItem(std::string_view line)
+{
+    if (line.starts_with("- ") || line.starts_with("* ")) {
+        return true;
+    }
+    std::size_t digits = 0;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) {
+        ++digits;
+    }
+    return digits > 0 && line.size() > digits + 1 && (line[digits] == '.' || line[digits] == ')') &&
+           line[digits + 1] == ' ';
+}
+
+// A list item's second line is indented by two blanks, under the item's text.
+bool ContinuesListItem(std::string_view line)
+{
+    return line.size() > 2 && line.starts_with("  ") && line[2] != ' ' && line[2] != '\t';
+}
+
+void TrimRight(std::string& text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.pop_back();
+    }
+}
+
 // Reads a text block from lines[index] on until a line equal to one of the stop markers, taking
-// one escaping backslash off each line, and drops the block's leading and trailing blank lines.
-// Answers the index of the stop line, or lines.size() when the text ends first.
+// one escaping backslash off each line, drops the block's leading and trailing blank lines and
+// flows its paragraphs (see LineKind). Answers the index of the stop line, or lines.size() when
+// the text ends first.
 std::size_t ReadBlock(const std::vector<std::string_view>& lines, std::size_t index,
                       std::initializer_list<std::string_view> stops, std::string& out)
 {
-    std::vector<std::string_view> block;
+    struct BlockLine
+    {
+        std::string_view Text;
+        bool Escaped;
+    };
+    std::vector<BlockLine> block;
     for (; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         if (std::find(stops.begin(), stops.end(), line) != stops.end()) {
             break;
         }
-        block.push_back(!line.empty() && line.front() == '\\' ? line.substr(1) : line);
+        const bool escaped = !line.empty() && line.front() == '\\';
+        block.push_back({escaped ? line.substr(1) : line, escaped});
     }
-    auto first = std::find_if_not(block.begin(), block.end(), IsBlankLine);
-    auto last = std::find_if_not(block.rbegin(), std::make_reverse_iterator(first), IsBlankLine).base();
+    const auto blank = [](const BlockLine& line) { return !line.Escaped && IsBlankLine(line.Text); };
+    auto first = std::find_if_not(block.begin(), block.end(), blank);
+    auto last = std::find_if_not(block.rbegin(), std::make_reverse_iterator(first), blank).base();
     out.clear();
+    LineKind previous = LineKind::Blank;
     for (auto it = first; it != last; ++it) {
-        if (it != first) {
-            out += '\n';
+        const std::string_view text = it->Text;
+        LineKind kind = LineKind::Verbatim;
+        if (it->Escaped) {
+            kind = LineKind::Verbatim;
+        } else if (IsBlankLine(text)) {
+            kind = LineKind::Blank;
+        } else if (StartsListItem(text)) {
+            kind = LineKind::ListItem;
+        } else if (previous == LineKind::ListItem && ContinuesListItem(text)) {
+            TrimRight(out);
+            out += ' ';
+            out.append(text.substr(2));
+            continue;
+        } else if (text.front() != ' ' && text.front() != '\t') {
+            kind = LineKind::Prose;
         }
-        out.append(*it);
+        if (it != first) {
+            if (kind == LineKind::Prose && previous == LineKind::Prose) {
+                TrimRight(out);
+                out += ' ';
+            } else {
+                out += '\n';
+            }
+        }
+        out.append(kind == LineKind::Blank ? std::string_view() : text);
+        previous = kind;
     }
     return index;
 }

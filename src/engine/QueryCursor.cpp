@@ -159,10 +159,9 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
     if (attachStatus != kOk) {
         return attachStatus;
     }
-    // LIKE compares with case, as "=" and the ranges do, so that every match kind of a search
-    // treats letters alike.
-    if (const Status status =
-            opened->m_connection.Execute("PRAGMA query_only = 1; PRAGMA case_sensitive_like = 1", "");
+    // LIKE ignores the case of the letters A to Z, as the search dialog tells its users ("SM%"
+    // selects Smith), while "=" and the ranges compare with case.
+    if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", "");
         status != kOk) {
         return status;
     }

@@ -188,8 +188,8 @@ TEST_F(LocateTest, SearchesTheKnowledgeBaseAndMovesTheTableToTheFirstMatch)
         {"Topic", mkExact, "Jones", "1 matched occurrence(s) found.", 20},
         {"Topic", mkExact, "jones", "No matches were found.", 20},
         {"Topic", mkWildcard, "Sm%", "2 matched occurrence(s) found.", 30},
-        // The engine's LIKE minds letter case, as "=" does.
-        {"Topic", mkWildcard, "SM%", "No matches were found.", 30},
+        // The wildcard match ignores letter case, as the dialog's example says; "=" does not.
+        {"Topic", mkWildcard, "SM%", "2 matched occurrence(s) found.", 30},
         {"Topic", mkWildcard, "_all", "3 matched occurrence(s) found.", 50},
         {"Topic", mkExact, "O'Brien's tip", "1 matched occurrence(s) found.", 90},
         {"Topic", mkRange, "M|T", "5 matched occurrence(s) found.", 30},

@@ -28,16 +28,20 @@ protected:
         return cursor;
     }
 
-    // The topic of record `sequence`, read through `cursor`; empty when it cannot be read.
-    std::string TopicAt(CursorHandle cursor, std::uint32_t sequence)
+    // The topic of the record the cursor stands on; empty when it cannot be read.
+    std::string CurrentTopic(CursorHandle cursor)
     {
         auto record = Buffer(cursor);
-        if (SetToSequenceNumber(cursor, sequence) != kOk ||
-            GetRecord(cursor, kNoLock, record.data(), nullptr) != kOk) {
+        if (GetRecord(cursor, kNoLock, record.data(), nullptr) != kOk) {
             return {};
         }
         const FieldValue topic = Field(cursor, 2, record);
         return std::holds_alternative<std::string>(topic) ? std::get<std::string>(topic) : std::string();
+    }
+
+    std::string TopicAt(CursorHandle cursor, std::uint32_t sequence)
+    {
+        return SetToSequenceNumber(cursor, sequence) == kOk ? CurrentTopic(cursor) : std::string();
     }
 
     // A change of record 20's topic through `writer`, found by its key.
@@ -50,18 +54,12 @@ protected:
         return ModifyRecord(writer, {std::int64_t(20), topic, "kw", "SQL", "1.0", "Q", "A"});
     }
 
-    // The topic of the record with `number`, found by its key: the cursor keeps no walk of its
-    // order open that would hold a read of its own.
+    // Found by its key, the cursor keeps no walk of its order open that would hold a read of
+    // its own.
     std::string TopicOf(CursorHandle cursor, std::int64_t number)
     {
         const FieldValue key = number;
-        auto record = Buffer(cursor);
-        if (SetToKey(cursor, ksEqual, 1, &key) != kOk ||
-            GetRecord(cursor, kNoLock, record.data(), nullptr) != kOk) {
-            return {};
-        }
-        const FieldValue topic = Field(cursor, 2, record);
-        return std::holds_alternative<std::string>(topic) ? std::get<std::string>(topic) : std::string();
+        return SetToKey(cursor, ksEqual, 1, &key) == kOk ? CurrentTopic(cursor) : std::string();
     }
 
     // A write by another program, which must wait for any read held on the file.

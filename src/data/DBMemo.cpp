@@ -10,6 +10,12 @@ TDBMemo::TDBMemo(TComponent* owner) : TCustomMemo(owner), m_dataLink(std::make_u
     m_dataLink->OnDataChange = [this](TObject*) { DataChange(); };
     m_dataLink->OnEditingChange = [this](TObject*) { EditingChange(); };
     m_dataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
+    // Only the bracketed label of a text not yet loaded depends on the layout.
+    m_dataLink->OnLayoutChange = [this](TObject*) {
+        if (!m_memoLoaded) {
+            DataChange();
+        }
+    };
     m_dataLink->OnFocusRequest = [this](TObject*) {
         if (CanFocus()) {
             SetFocus();
@@ -21,6 +27,7 @@ TDBMemo::~TDBMemo()
 {
     m_dataLink->OnDataChange = nullptr;
     m_dataLink->OnEditingChange = nullptr;
+    m_dataLink->OnLayoutChange = nullptr;
     m_dataLink->SetDataSource(nullptr);
 }
 

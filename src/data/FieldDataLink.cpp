@@ -8,6 +8,7 @@ TFieldDataLink::~TFieldDataLink()
     OnDataChange = nullptr;
     OnEditingChange = nullptr;
     OnActiveChange = nullptr;
+    OnLayoutChange = nullptr;
     SetDataSource(nullptr);
 }
 
@@ -61,7 +62,13 @@ void TFieldDataLink::FocusControl(TField* field)
 
 void TFieldDataLink::LayoutChanged()
 {
-    UpdateField();
+    // Showing the record again would re-read the field and drop what the user is typing.
+    TField* field = FindField();
+    if (field != m_field) {
+        SetField(field);
+    } else if (field && OnLayoutChange) {
+        OnLayoutChange(this);
+    }
 }
 
 void TFieldDataLink::RecordChanged(TField* field)
@@ -84,14 +91,15 @@ void TFieldDataLink::UpdateData()
     }
 }
 
+TField* TFieldDataLink::FindField() const
+{
+    // The platform's field-not-found error when the name is wrong.
+    return Active() && !m_fieldName.isEmpty() ? DataSet()->FieldByName(m_fieldName) : nullptr;
+}
+
 void TFieldDataLink::UpdateField()
 {
-    TField* field = nullptr;
-    if (Active() && !m_fieldName.isEmpty()) {
-        // The platform's field-not-found error when the name is wrong.
-        field = DataSet()->FieldByName(m_fieldName);
-    }
-    SetField(field);
+    SetField(FindField());
 }
 
 void TFieldDataLink::SetField(TField* field)

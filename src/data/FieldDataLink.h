@@ -29,6 +29,9 @@ public:
     TNotifyEvent OnEditingChange;
     TNotifyEvent OnUpdateData;
     TNotifyEvent OnActiveChange;
+    // The dataset's layout changed and the field is still the same one: its value did not
+    // change, only how fields are shown (label, width, visibility).
+    TNotifyEvent OnLayoutChange;
     // The dataset asks the control of this field to take the focus.
     TNotifyEvent OnFocusRequest;
 
@@ -41,6 +44,7 @@ protected:
     void UpdateData() override;
 
 private:
+    TField* FindField() const;
     void UpdateField();
     void SetField(TField* field);
 

@@ -132,6 +132,31 @@ TEST(DBMemo, TypingEditsAWritableTableAndPostingWritesTheText)
     EXPECT_EQ(w.table->State(), dsBrowse);
 }
 
+// A layout change (a field hidden, a label renamed) keeps what is being typed; a memo still
+// waiting for its text shows the new label.
+TEST(DBMemo, LayoutChangesKeepTheTypedTextAndRenameTheWaitingLabel)
+{
+    DataFolder folder;
+    ControlsWindow w(false);
+    w.form->Widget()->activateWindow();
+    QApplication::processEvents();
+    w.memo->SetFocus();
+    w.memo->SetSelStart(w.memo->Text().size());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+    QApplication::sendEvent(w.memo->Widget(), &press);
+    ASSERT_EQ(w.table->State(), dsEdit);
+    w.table->FieldByName("Topic")->SetVisible(false);
+    EXPECT_EQ(w.memo->Text(), "Answer 10s");
+    w.table->Post();
+    EXPECT_EQ(w.table->FieldByName("A")->AsString(), "Answer 10s");
+
+    w.memo->SetAutoDisplay(false);
+    w.table->Next();
+    EXPECT_EQ(w.memo->Text(), "(A)");
+    w.table->FieldByName("A")->SetDisplayLabel("Answer");
+    EXPECT_EQ(w.memo->Text(), "(Answer)");
+}
+
 TEST(DBMemo, FollowsAnotherSourceAndWaitsWithoutAutoDisplay)
 {
     DataFolder folder;

@@ -216,6 +216,9 @@ void JumpToLast_Engine(benchmark::State& state)
     }
     EngineView e;
     for (auto _ : state) {
+        // What Last asks of the engine: the new current record, then the rows the grid shows.
+        engine::SetToSequenceNumber(e.cursor, e.count);
+        engine::GetRecord(e.cursor, engine::kNoLock, e.record.data(), nullptr);
         e.ReadRows(e.count - kGridRows + 1, kGridRows);
         state.PauseTiming();
         e.ReadRows(1, kGridRows);

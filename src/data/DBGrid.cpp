@@ -142,6 +142,12 @@ String TDBGrid::GridCellText(int row, int column)
     if (column < 0 || column >= FieldCount()) {
         return String();
     }
+    // Browsing, the common case of every paint, goes straight to the rows read.
+    if (const TDataSet* set = ActiveDataSet(); set && set->State() == dsBrowse) {
+        const RowCache::Row* texts = m_rows.Find(row);
+        return texts && column < static_cast<int>(texts->size()) ? (*texts)[static_cast<std::size_t>(column)]
+                                                                  : String();
+    }
     if (row == EditRow()) {
         // The row being edited shows the edit, not the record as the file holds it.
         return m_columnFields[static_cast<std::size_t>(column)]->DisplayText();
@@ -166,6 +172,7 @@ void TDBGrid::FetchRows(int first, int count, std::vector<RowCache::Row>& rows)
         return;
     }
     engine::FieldValue value;
+    rows.reserve(static_cast<std::size_t>(count));
     do {
         RowCache::Row texts;
         texts.reserve(m_columnFields.size());

@@ -26,10 +26,10 @@ struct CountingSource
 
 } // namespace
 
-TEST(RowCache, FetchesWholeChunksOnlyOnMisses)
+TEST(RowCache, FetchesAChunkFromTheMissedRowWithinTheGapAroundIt)
 {
     CountingSource source{1000000, {}};
-    RowCache cache(64, 4);
+    RowCache cache(64, 8);
     cache.SetFetcher(source.Fetcher());
     struct Case
     {
@@ -41,8 +41,16 @@ TEST(RowCache, FetchesWholeChunksOnlyOnMisses)
         {0, "0", {0, 64}},
         {63, "63", {-1, 0}},
         {64, "64", {64, 64}},
-        {999999, "999999", {999936, 64}},
-        {1000000, nullptr, {999936 + 64, 64}},
+        // The last page after a jump: only the rows that exist are read, once.
+        {999970, "999970", {999970, 64}},
+        {999999, "999999", {-1, 0}},
+        {1000000, nullptr, {-1, 0}},
+        // Just above a cached chunk the chunk ends there, so scrolling up reads ahead upwards.
+        {999969, "999969", {999906, 64}},
+        {999905, "999905", {999842, 64}},
+        // A gap narrower than a chunk is read whole and no row is read twice.
+        {130, "130", {130, 64}},
+        {128, "128", {128, 2}},
         {-1, nullptr, {-1, 0}},
         {5, "5", {-1, 0}},
     };

@@ -233,7 +233,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QRect r = option.rect;
-        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const bool selected = m_grid && IsCurrent(*m_grid, index);
         painter->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
         const QVariant alignment = index.data(Qt::TextAlignmentRole);
         const int flags = (alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter)) |
@@ -260,6 +260,15 @@ public:
     }
 
 private:
+    // The highlight is the grid's current cell (or row), not a selection kept by Qt: moving the
+    // cell cursor then costs no selection bookkeeping, and a jump through a million rows stays
+    // as cheap as the rows it reads.
+    static bool IsCurrent(const TCustomGrid& grid, const QModelIndex& index)
+    {
+        return index.row() + grid.TopRow() == grid.CurrentRow() &&
+               (grid.RowSelect() || index.column() == grid.CurrentColumn());
+    }
+
     TCustomGrid* m_grid{nullptr};
 };
 
@@ -277,8 +286,8 @@ public:
         setItemDelegate(m_delegate);
         setShowGrid(false);
         setWordWrap(false);
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setSelectionBehavior(QAbstractItemView::SelectItems);
+        // The cell cursor is Qt's current index alone; the delegate paints it highlighted.
+        setSelectionMode(QAbstractItemView::NoSelection);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setTabKeyNavigation(true);
         setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -313,6 +322,10 @@ public:
     }
 
     GridModel& Model() { return *m_model; }
+    void UpdateRow(int row)
+    {
+        viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+    }
     void RepaintIndicator() { m_indicator->viewport()->update(); }
 
     // The scroll bar stands for all the provider's rows, not the window's.
@@ -581,7 +594,14 @@ void TCustomGrid::ShowCurrentCell()
     ++m_programChange;
     if (m_currentRow >= 0 && row >= 0 && row < view->Model().Rows() && ColumnCount() > 0) {
         const QModelIndex index = view->Model().index(row, std::clamp(m_currentColumn, 0, ColumnCount() - 1));
-        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        const QModelIndex previous = view->currentIndex();
+        // Qt repaints the cells that lose and gain the cursor; a highlighted row needs the
+        // rest of both rows repainted too.
+        if (m_rowSelect && previous.isValid() && previous.row() != row) {
+            view->UpdateRow(previous.row());
+            view->UpdateRow(row);
+        }
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         view->scrollTo(index);
     } else {
         view->selectionModel()->clear();
@@ -683,7 +703,7 @@ void TCustomGrid::SetRowSelect(bool value)
 {
     if (value != m_rowSelect) {
         m_rowSelect = value;
-        View()->setSelectionBehavior(value ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        View()->viewport()->update();
         SetCurrentRow(m_currentRow);
     }
 }

@@ -426,3 +426,42 @@ TEST(DBGrid, HoldsOnlyTheRowsThatFitAndScrollsOverAllOfThem)
     EXPECT_GE(w.grid->CurrentRow(), w.grid->TopRow());
     EXPECT_LT(w.grid->CurrentRow(), w.grid->TopRow() + w.grid->VisibleRowCount());
 }
+
+// The cell cursor is painted by the grid itself: exactly the current cell, or the current row
+// when whole rows are selected, shows the highlight, and it moves with the record.
+TEST(DBGrid, HighlightsTheCurrentCellOrRowAsTheRecordMoves)
+{
+    DataFolder folder;
+    GridWindow w;
+    const auto highlighted = [&](int row, int column) {
+        const QImage image = w.View()->viewport()->grab().toImage();
+        const QRect cell = w.View()->visualRect(w.View()->model()->index(row, column));
+        return image.pixelColor(cell.topLeft() + QPoint(1, 1)) ==
+               w.View()->palette().color(QPalette::Active, QPalette::Highlight);
+    };
+    // The columns that begin inside the 800-pixel window.
+    constexpr int kShownColumns = 3;
+    ASSERT_LT(w.View()->visualRect(w.View()->model()->index(0, kShownColumns - 1)).left(),
+              w.View()->viewport()->width());
+    const auto highlightedCells = [&] {
+        std::vector<std::pair<int, int>> cells;
+        for (int row = 0; row < w.View()->model()->rowCount(); ++row) {
+            for (int column = 0; column < kShownColumns; ++column) {
+                if (highlighted(row, column)) {
+                    cells.emplace_back(row, column);
+                }
+            }
+        }
+        return cells;
+    };
+    using Cells = std::vector<std::pair<int, int>>;
+    w.View()->setFocus();
+    EXPECT_EQ(highlightedCells(), (Cells{{0, 0}}));
+    w.Key(Qt::Key_Down);
+    w.Key(Qt::Key_Right);
+    EXPECT_EQ(highlightedCells(), (Cells{{1, 1}}));
+    w.grid->SetOptions(TDBGridOptions(w.grid->Options()).Include(dgRowSelect));
+    EXPECT_EQ(highlightedCells(), (Cells{{1, 0}, {1, 1}, {1, 2}}));
+    w.table->Last();
+    EXPECT_EQ(highlightedCells(), (Cells{{4, 0}, {4, 1}, {4, 2}}));
+}

@@ -29,10 +29,19 @@
 
 namespace {
 
+// The window is made for about this many rows; how many it really shows depends on the font.
 constexpr int kGridRows = 30;
 constexpr int kPageSteps = 1000;
 // The five grid columns: Number, Topic, Keywords, Category, Ver.
 constexpr std::uint16_t kGridFields[] = {1, 2, 3, 4, 5};
+
+// The rows the grid shows whole, measured once on a real grid window (see main); the engine
+// side reads as many, and a Page Down moves by as many.
+int g_shownRows = kGridRows;
+int ShownRows()
+{
+    return g_shownRows;
+}
 
 std::filesystem::path KbFile()
 {
@@ -90,14 +99,16 @@ struct GridWindow
             return;
         }
         auto* view = static_cast<QTableView*>(grid->Widget());
+        const QAbstractItemModel* model = view->model();
         const int top = std::max(0, view->rowAt(0));
         int bottom = view->rowAt(view->viewport()->height() - 1);
         if (bottom < 0) {
-            bottom = view->model()->rowCount() - 1;
+            bottom = model->rowCount() - 1;
         }
+        const int columns = model->columnCount();
         for (int row = top; row <= bottom; ++row) {
-            for (int column = 0; column < view->model()->columnCount(); ++column) {
-                benchmark::DoNotOptimize(view->model()->data(view->model()->index(row, column)));
+            for (int column = 0; column < columns; ++column) {
+                benchmark::DoNotOptimize(model->data(model->index(row, column)));
             }
         }
     }
@@ -148,6 +159,14 @@ struct EngineView
         engine::ReleaseRead(cursor);
     }
 
+    // What Last asks of the engine: the new current record, then the rows the grid shows.
+    void ReadLastPage()
+    {
+        engine::SetToSequenceNumber(cursor, count);
+        engine::GetRecord(cursor, engine::kNoLock, record.data(), nullptr);
+        ReadRows(count - ShownRows() + 1, ShownRows());
+    }
+
     engine::DatabaseHandle database{0};
     engine::CursorHandle cursor{0};
     std::uint32_t count{0};
@@ -183,7 +202,7 @@ void OpenAndShowFirstPage_Engine(benchmark::State& state)
     }
     for (auto _ : state) {
         EngineView e;
-        e.ReadRows(1, kGridRows);
+        e.ReadRows(1, ShownRows());
         benchmark::DoNotOptimize(e.count);
     }
 }
@@ -196,6 +215,10 @@ void JumpToLast_Grid(benchmark::State& state)
     GridWindow w;
     w.table->Open();
     w.Show(state.range(0) != 0);
+    // The first far jump builds the cursor's list of positions; FirstJumpToLast measures it.
+    w.table->Last();
+    w.table->First();
+    w.Show(state.range(0) != 0);
     for (auto _ : state) {
         w.table->Last();
         w.Show(state.range(0) != 0);
@@ -205,7 +228,7 @@ void JumpToLast_Grid(benchmark::State& state)
         TField* topic = w.table->FieldByName("Topic");
         topic->SetDisplayLabel(topic->DisplayLabel() == "Topic" ? "Topic " : "Topic");
         w.Show(state.range(0) != 0);
-        state.ResumeTiming();
+            state.ResumeTiming();
     }
 }
 
@@ -215,13 +238,50 @@ void JumpToLast_Engine(benchmark::State& state)
         return;
     }
     EngineView e;
+    e.ReadRows(e.count - ShownRows() + 1, ShownRows());
+    e.ReadRows(1, ShownRows());
     for (auto _ : state) {
-        // What Last asks of the engine: the new current record, then the rows the grid shows.
-        engine::SetToSequenceNumber(e.cursor, e.count);
-        engine::GetRecord(e.cursor, engine::kNoLock, e.record.data(), nullptr);
-        e.ReadRows(e.count - kGridRows + 1, kGridRows);
+        e.ReadLastPage();
         state.PauseTiming();
-        e.ReadRows(1, kGridRows);
+        e.ReadRows(1, ShownRows());
+        state.ResumeTiming();
+    }
+}
+
+// The first jump to the end after opening, which also builds the cursor's list of positions
+// (8 bytes a record).
+void FirstJumpToLast_Grid(benchmark::State& state)
+{
+    if (!HaveKb(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<GridWindow>();
+        w->table->Open();
+        w->Show(false);
+        state.ResumeTiming();
+        w->table->Last();
+        w->Show(false);
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+
+void FirstJumpToLast_Engine(benchmark::State& state)
+{
+    if (!HaveKb(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<EngineView>();
+        e->ReadRows(1, ShownRows());
+        state.ResumeTiming();
+        e->ReadLastPage();
+        state.PauseTiming();
+        e.reset();
         state.ResumeTiming();
     }
 }
@@ -233,12 +293,14 @@ void PageThrough1000Rows_Grid(benchmark::State& state)
     }
     GridWindow w;
     w.table->Open();
+    w.table->Last(); // builds the list of positions before the clock runs, as in JumpToLast
+    w.table->First();
     w.Show(state.range(0) != 0);
     const long before = PeakRssKb();
     for (auto _ : state) {
         // Page Down until 1,000 rows have gone by, the grid shown at every page.
-        for (int moved = 0; moved < kPageSteps; moved += kGridRows) {
-            w.table->MoveBy(kGridRows);
+        for (int moved = 0; moved < kPageSteps; moved += ShownRows()) {
+            w.table->MoveBy(ShownRows());
             w.Show(state.range(0) != 0);
         }
         if (w.table->Eof()) {
@@ -259,14 +321,15 @@ void PageThrough1000Rows_Engine(benchmark::State& state)
         return;
     }
     EngineView e;
-    e.ReadRows(1, kGridRows);
+    e.ReadLastPage();
+    e.ReadRows(1, ShownRows());
     std::uint32_t current = 1;
     for (auto _ : state) {
-        for (int moved = 0; moved < kPageSteps; moved += kGridRows) {
-            current = std::min<std::uint32_t>(current + kGridRows, e.count);
+        for (int moved = 0; moved < kPageSteps; moved += ShownRows()) {
+            current = std::min<std::uint32_t>(current + ShownRows(), e.count);
             engine::SetToSequenceNumber(e.cursor, current);
             engine::GetRecord(e.cursor, engine::kNoLock, e.record.data(), nullptr);
-            e.ReadRows(current - kGridRows + 1, kGridRows);
+            e.ReadRows(current - ShownRows() + 1, ShownRows());
         }
         if (current == e.count) {
             current = 1;
@@ -296,6 +359,8 @@ BENCHMARK(OpenAndShowFirstPage_Grid)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 BENCHMARK(OpenAndShowFirstPage_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpToLast_Grid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpToLast_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstJumpToLast_Grid)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstJumpToLast_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageThrough1000Rows_Grid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageThrough1000Rows_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageThrough1000Rows_EngineSequential)->Unit(benchmark::kMillisecond);
@@ -304,6 +369,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    g_shownRows = GridWindow().grid->VisibleRowCount();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
+#include <QHash>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -169,7 +171,9 @@ public:
 
     void Attach(TCustomGrid* grid) { m_grid = grid; }
 
-    QSize sizeHint() const override { return QSize(kIndicatorWidth, QHeaderView::sizeHint().height()); }
+    // The table view takes only the width; the base would measure every row's section for a
+    // height nobody reads, at each geometry update.
+    QSize sizeHint() const override { return QSize(kIndicatorWidth, defaultSectionSize()); }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
@@ -239,7 +243,7 @@ public:
         const int flags = (alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter)) |
                           Qt::TextSingleLine;
         painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-        painter->drawText(r.adjusted(2, 0, -2, 0), flags, index.data(Qt::DisplayRole).toString());
+        DrawCellText(*painter, r.adjusted(2, 0, -2, 0), flags, index.data(Qt::DisplayRole).toString());
         if (m_grid) {
             // One-pixel lines as solid fills: the same pixels as a cosmetic pen's line, without
             // the stroker's work twice for every cell.
@@ -260,6 +264,56 @@ public:
     }
 
 private:
+    // A cell's text laid out once and drawn from then on: scrolling by a row repaints every cell
+    // of the window, nearly all with texts painted a moment before, and laying text out costs
+    // more than drawing it. Clipped to the cell, single line, aligned as the column asks.
+    void DrawCellText(QPainter& painter, const QRect& box, int flags, const QString& text) const
+    {
+        if (text.isEmpty()) {
+            return;
+        }
+        const QStaticText& laid = LaidOut(painter.font(), text);
+        const QSizeF size = laid.size();
+        qreal x = box.left();
+        if (flags & Qt::AlignRight) {
+            x = box.left() + box.width() - size.width();
+        } else if (flags & Qt::AlignHCenter) {
+            x = box.left() + (box.width() - size.width()) / 2;
+        }
+        const QPointF at(x, box.top() + (box.height() - size.height()) / 2);
+        if (QRectF(at, size).toAlignedRect().intersected(box) != QRectF(at, size).toAlignedRect()) {
+            painter.save();
+            painter.setClipRect(box, Qt::IntersectClip);
+            painter.drawStaticText(at, laid);
+            painter.restore();
+        } else {
+            painter.drawStaticText(at, laid);
+        }
+    }
+
+    const QStaticText& LaidOut(const QFont& font, const QString& text) const
+    {
+        if (!(font == m_textFont) || m_texts.size() >= kLaidOutTexts) {
+            m_texts.clear();
+            m_textFont = font;
+        }
+        auto it = m_texts.find(text);
+        if (it == m_texts.end()) {
+            QString line = text;
+            line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+            QStaticText laid(line);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            it = m_texts.insert(text, laid);
+        }
+        return *it;
+    }
+
+    // A few windows' worth of cells.
+    static constexpr qsizetype kLaidOutTexts = 2048;
+    mutable QFont m_textFont;
+    mutable QHash<QString, QStaticText> m_texts;
+
     // The highlight is the grid's current cell (or row), not a selection kept by Qt: moving the
     // cell cursor then costs no selection bookkeeping, and a jump through a million rows stays
     // as cheap as the rows it reads.

@@ -120,6 +120,29 @@ private:
     bool m_collecting{false};
 };
 
+namespace {
+
+// Runs an action when the watched widget is about to be shown, before it first paints.
+class ShowHook : public QObject
+{
+public:
+    ShowHook(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            m_action();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
 TCustomMemo::TCustomMemo(TComponent* owner)
     : TWinControl(owner, new QPlainTextEdit), m_lines(std::make_unique<MemoLines>(this))
 {
@@ -133,6 +156,7 @@ TCustomMemo::TCustomMemo(TComponent* owner)
     ForwardEventsFrom(editor->viewport());
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
                      [this] { RunGuarded([this] { Change(); }); });
+    editor->installEventFilter(new ShowHook(editor, [this] { Editor(); }));
     UpdateWrap();
     SetBounds(0, 0, 185, 89);
 }
@@ -141,12 +165,24 @@ TCustomMemo::~TCustomMemo() = default;
 
 QPlainTextEdit* TCustomMemo::Editor() const
 {
+    auto* editor = static_cast<QPlainTextEdit*>(Widget());
+    if (m_textPending) {
+        m_textPending = false;
+        const QSignalBlocker blocker(editor);
+        editor->setPlainText(m_pendingText);
+        m_pendingText.clear();
+    }
+    return editor;
+}
+
+QPlainTextEdit* TCustomMemo::PropertyEditor() const
+{
     return static_cast<QPlainTextEdit*>(Widget());
 }
 
 String TCustomMemo::Text() const
 {
-    return Editor()->toPlainText();
+    return m_textPending ? m_pendingText : Editor()->toPlainText();
 }
 
 void TCustomMemo::SetText(const String& text)
@@ -159,7 +195,12 @@ void TCustomMemo::SetTextFromProgram(const String& text)
     if (text == Text()) {
         return;
     }
-    {
+    if (!Widget()->isVisible()) {
+        // Laying a text out costs more than anything else a record change does to a memo on a
+        // page nobody sees; the editor gets the text when it is shown or first asked about it.
+        m_pendingText = text;
+        m_textPending = true;
+    } else {
         // OnChange runs here rather than from Qt's signal, so an exception in it reaches the
         // caller.
         const QSignalBlocker blocker(Editor());
@@ -180,14 +221,14 @@ const TStrings& TCustomMemo::Lines() const
 
 bool TCustomMemo::ReadOnly() const
 {
-    return Editor()->isReadOnly();
+    return PropertyEditor()->isReadOnly();
 }
 
 void TCustomMemo::SetReadOnly(bool value)
 {
-    Editor()->setReadOnly(value);
+    PropertyEditor()->setReadOnly(value);
     // A read-only memo still shows a caret and lets the user select and copy.
-    Editor()->setTextInteractionFlags(value ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+    PropertyEditor()->setTextInteractionFlags(value ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                             : Qt::TextEditorInteraction);
 }
 
@@ -199,8 +240,8 @@ void TCustomMemo::SetScrollBars(TScrollStyle value)
     m_scrollBars = value;
     const bool vertical = value == ssVertical || value == ssBoth;
     const bool horizontal = value == ssHorizontal || value == ssBoth;
-    Editor()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    Editor()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    PropertyEditor()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    PropertyEditor()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     UpdateWrap();
 }
 
@@ -215,7 +256,7 @@ void TCustomMemo::SetWordWrap(bool value)
 void TCustomMemo::UpdateWrap()
 {
     const bool horizontal = m_scrollBars == ssHorizontal || m_scrollBars == ssBoth;
-    Editor()->setLineWrapMode(m_wordWrap && !horizontal ? QPlainTextEdit::WidgetWidth
+    PropertyEditor()->setLineWrapMode(m_wordWrap && !horizontal ? QPlainTextEdit::WidgetWidth
                                                         : QPlainTextEdit::NoWrap);
 }
 
@@ -225,24 +266,24 @@ void TCustomMemo::SetAlignment(TAlignment value)
         return;
     }
     m_alignment = value;
-    QTextOption option = Editor()->document()->defaultTextOption();
+    QTextOption option = PropertyEditor()->document()->defaultTextOption();
     option.setAlignment(value == taCenter         ? Qt::AlignHCenter
                         : value == taRightJustify ? Qt::AlignRight
                                                   : Qt::AlignLeft);
-    Editor()->document()->setDefaultTextOption(option);
+    PropertyEditor()->document()->setDefaultTextOption(option);
 }
 
 void TCustomMemo::SetWantTabs(bool value)
 {
     m_wantTabs = value;
-    Editor()->setTabChangesFocus(!value);
+    PropertyEditor()->setTabChangesFocus(!value);
 }
 
 void TCustomMemo::SetBorderStyle(TBorderStyle value)
 {
     if (value != m_borderStyle) {
         m_borderStyle = value;
-        Editor()->setFrameShape(value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+        PropertyEditor()->setFrameShape(value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     }
 }
 
@@ -341,7 +382,7 @@ void TCustomMemo::ColorChanged()
 {
     TWinControl::ColorChanged();
     // The text area is the viewport, painted in the palette's base colour.
-    QPalette palette = Editor()->viewport()->palette();
+    QPalette palette = PropertyEditor()->viewport()->palette();
     palette.setColor(QPalette::Base, ToQColor(Color()));
-    Editor()->viewport()->setPalette(palette);
+    PropertyEditor()->viewport()->setPalette(palette);
 }

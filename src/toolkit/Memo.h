@@ -76,10 +76,15 @@ protected:
 
 private:
     friend class MemoLines;
+    // The editor for settings that do not touch the text, leaving a pending text pending.
+    QPlainTextEdit* PropertyEditor() const;
     void UpdateWrap();
     void SetTextFromProgram(const String& text);
 
     std::unique_ptr<MemoLines> m_lines;
+    // A text set while the memo is hidden, not yet in the editor (see Editor()).
+    mutable bool m_textPending{false};
+    mutable String m_pendingText;
     TScrollStyle m_scrollBars{ssNone};
     bool m_wordWrap{true};
     TAlignment m_alignment{taLeftJustify};

@@ -575,3 +575,37 @@ TEST_F(TextControlsTest, AHandlerStopsTheCharacterItClearsAndLetsTheOthersThroug
         c.control->OnKeyDown = nullptr;
     }
 }
+
+// A memo on a hidden panel takes a text at once as far as anyone asking can tell, though the
+// editor is given it only when shown; its settings meanwhile leave the text waiting.
+TEST_F(TextControlsTest, AHiddenMemoHoldsItsTextUntilShownOrAskedFor)
+{
+    auto* panel = Add<TPanel>(form, 0, 0, 300, 200);
+    auto* memo = Add<TMemo>(panel, 10, 10, 200, 100);
+    auto* editor = static_cast<QPlainTextEdit*>(memo->Widget());
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    panel->SetVisible(false);
+
+    memo->SetText("first\r\nsecond");
+    EXPECT_EQ(changes, 1);
+    memo->SetReadOnly(true);
+    memo->SetAlignment(taCenter);
+    EXPECT_TRUE(editor->toPlainText().isEmpty()) << "not laid out while hidden";
+    EXPECT_EQ(memo->Text(), "first\nsecond");
+    memo->SetText("first\nsecond");
+    EXPECT_EQ(changes, 1) << "the same text again is no change";
+
+    panel->SetVisible(true);
+    EXPECT_EQ(editor->toPlainText(), "first\nsecond");
+    EXPECT_TRUE(memo->ReadOnly());
+
+    panel->SetVisible(false);
+    memo->SetText("answer");
+    EXPECT_EQ(memo->Lines().Count(), 1);
+    EXPECT_EQ(memo->Lines().Strings(0), "answer");
+    memo->SetSelStart(2);
+    memo->SetSelLength(3);
+    EXPECT_EQ(memo->SelText(), "swe");
+    EXPECT_EQ(editor->toPlainText(), "answer") << "a question about the text hands it over";
+}

@@ -142,6 +142,7 @@ BENCHMARK(CategoryPick_MainWindow)->Unit(benchmark::kMillisecond)->Iterations(30
 
 int main(int argc, char** argv)
 {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,8 @@ namespace {
 
 // Room left and right of the text in a cell.
 constexpr int kCellMargin = 4;
+// Rows read at least at a time, however few the window shows.
+constexpr int kMinFetchRows = 8;
 
 } // namespace
 
@@ -144,7 +146,7 @@ String TDBGrid::GridCellText(int row, int column)
     }
     // Browsing, the common case of every paint, goes straight to the rows read.
     if (const TDataSet* set = ActiveDataSet(); set && set->State() == dsBrowse) {
-        const RowCache::Row* texts = m_rows.Find(row);
+        const RowCache::Row* texts = m_rows.Find(row, FetchRowCount());
         return texts && column < static_cast<int>(texts->size()) ? (*texts)[static_cast<std::size_t>(column)]
                                                                   : String();
     }
@@ -153,11 +155,17 @@ String TDBGrid::GridCellText(int row, int column)
         return m_columnFields[static_cast<std::size_t>(column)]->DisplayText();
     }
     const int insertRow = InsertRow();
-    const RowCache::Row* texts = m_rows.Find(insertRow >= 0 && row > insertRow ? row - 1 : row);
+    const RowCache::Row* texts = m_rows.Find(insertRow >= 0 && row > insertRow ? row - 1 : row, FetchRowCount());
     if (!texts || column >= static_cast<int>(texts->size())) {
         return String();
     }
     return (*texts)[static_cast<std::size_t>(column)];
+}
+
+int TDBGrid::FetchRowCount() const
+{
+    // A window's worth: what a page shows, read in one go, and the next rows when it scrolls.
+    return std::clamp(VisibleRowCount(), kMinFetchRows, m_rows.ChunkSize());
 }
 
 void TDBGrid::FetchRows(int first, int count, std::vector<RowCache::Row>& rows)

@@ -106,6 +106,8 @@ private:
     void ReloadRows();
     void FollowActiveRecord();
     void UpdateIndicator();
+    // Rows read on a miss: about the rows the window shows.
+    int FetchRowCount() const;
     void FetchRows(int first, int count, std::vector<RowCache::Row>& rows);
 
     std::unique_ptr<TGridDataLink> m_dataLink;

@@ -8,7 +8,7 @@ RowCache::RowCache(int chunkSize, int chunkLimit)
 {
 }
 
-const RowCache::Row* RowCache::Find(int row)
+const RowCache::Row* RowCache::Find(int row, int fetchRows)
 {
     if (row < 0) {
         return nullptr;
@@ -24,7 +24,7 @@ const RowCache::Row* RowCache::Find(int row)
         if (!m_fetcher) {
             return nullptr;
         }
-        const auto [first, count] = FetchRange(row);
+        const auto [first, count] = FetchRange(row, std::max(1, fetchRows));
         const std::uint64_t generation = m_generation;
         std::vector<Row> rows;
         try {
@@ -49,7 +49,7 @@ const RowCache::Row* RowCache::Find(int row)
     return offset < chunk->Rows.size() ? &chunk->Rows[offset] : nullptr;
 }
 
-std::pair<int, int> RowCache::FetchRange(int row) const
+std::pair<int, int> RowCache::FetchRange(int row, int fetchRows) const
 {
     int gapStart = 0;
     int gapEnd = std::numeric_limits<int>::max();
@@ -61,10 +61,10 @@ std::pair<int, int> RowCache::FetchRange(int row) const
         }
     }
     int first = row;
-    if (gapEnd - row < m_chunkSize) {
-        first = std::max(gapStart, gapEnd - m_chunkSize);
+    if (gapEnd - row < fetchRows) {
+        first = std::max(gapStart, gapEnd - fetchRows);
     }
-    const int count = static_cast<int>(std::min<std::int64_t>(m_chunkSize, std::int64_t(gapEnd) - first));
+    const int count = static_cast<int>(std::min<std::int64_t>(fetchRows, std::int64_t(gapEnd) - first));
     return {first, count};
 }
 

@@ -31,7 +31,9 @@ public:
     // The row's texts, fetching its chunk on a miss; nullptr when there is no such row or the
     // fetch was discarded. The pointer is good until the next call. A fetch that raises leaves
     // its chunk empty (so a damaged row is not read again at every paint) and passes the error on.
-    const Row* Find(int row);
+    const Row* Find(int row) { return Find(row, m_chunkSize); }
+    // The same, reading at most `fetchRows` rows (at least one) if it has to read.
+    const Row* Find(int row, int fetchRows);
     void Invalidate();
 
     std::uint64_t Generation() const { return m_generation; }
@@ -51,7 +53,7 @@ private:
     Chunk& Store(int first, int count, std::vector<Row> rows);
     // The rows to fetch for a miss at `row`: up to a chunk of them, within the gap between the
     // chunks around it.
-    std::pair<int, int> FetchRange(int row) const;
+    std::pair<int, int> FetchRange(int row, int fetchRows) const;
 
     int m_chunkSize;
     int m_chunkLimit;

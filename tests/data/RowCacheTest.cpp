@@ -71,6 +71,11 @@ TEST(RowCache, FetchesAChunkFromTheMissedRowWithinTheGapAroundIt)
         }
     }
     EXPECT_LE(cache.CachedChunks(), cache.ChunkLimit());
+    // A caller that shows fewer rows reads fewer at a time.
+    ASSERT_NE(cache.Find(500000, 10), nullptr);
+    EXPECT_EQ(source.fetches.back(), (std::pair<int, int>{500000, 10}));
+    EXPECT_EQ(cache.Find(500010, 10)->front(), "500010");
+    EXPECT_EQ(source.fetches.back(), (std::pair<int, int>{500010, 10}));
 }
 
 TEST(RowCache, KeepsOnlyTheMostRecentlyUsedChunks)

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -367,6 +369,12 @@ BENCHMARK(PageThrough1000Rows_EngineSequential)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays with the process, as in a program that has run a while. Otherwise the
+    // side that frees its database cache at every round pays the page faults of getting it back
+    // from the system, and the comparison measures the allocator instead of the work.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest glibc takes
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     g_shownRows = GridWindow().grid->VisibleRowCount();

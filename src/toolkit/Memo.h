@@ -71,6 +71,7 @@ public:
 
 protected:
     virtual void Change();
+    // The editor, holding the memo's text: one set while hidden is handed over first.
     QPlainTextEdit* Editor() const;
     void ColorChanged() override;
 

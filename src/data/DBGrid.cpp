@@ -144,18 +144,17 @@ String TDBGrid::GridCellText(int row, int column)
     if (column < 0 || column >= FieldCount()) {
         return String();
     }
+    int recordRow = row;
     // Browsing, the common case of every paint, goes straight to the rows read.
-    if (const TDataSet* set = ActiveDataSet(); set && set->State() == dsBrowse) {
-        const RowCache::Row* texts = m_rows.Find(row, FetchRowCount());
-        return texts && column < static_cast<int>(texts->size()) ? (*texts)[static_cast<std::size_t>(column)]
-                                                                  : String();
+    if (const TDataSet* set = ActiveDataSet(); !set || set->State() != dsBrowse) {
+        if (row == EditRow()) {
+            // The row being edited shows the edit, not the record as the file holds it.
+            return m_columnFields[static_cast<std::size_t>(column)]->DisplayText();
+        }
+        const int insertRow = InsertRow();
+        recordRow = insertRow >= 0 && row > insertRow ? row - 1 : row;
     }
-    if (row == EditRow()) {
-        // The row being edited shows the edit, not the record as the file holds it.
-        return m_columnFields[static_cast<std::size_t>(column)]->DisplayText();
-    }
-    const int insertRow = InsertRow();
-    const RowCache::Row* texts = m_rows.Find(insertRow >= 0 && row > insertRow ? row - 1 : row, FetchRowCount());
+    const RowCache::Row* texts = m_rows.Find(recordRow, FetchRowCount());
     if (!texts || column >= static_cast<int>(texts->size())) {
         return String();
     }

@@ -160,7 +160,10 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Show:
         if (auto* win = dynamic_cast<TWinControl*>(control); win && widget == control->Widget()) {
-            RunGuarded([win] { win->EnsureHandle(); });
+            RunGuarded([win] {
+                win->EnsureHandle();
+                win->Shown();
+            });
         }
         break;
     case QEvent::Timer:

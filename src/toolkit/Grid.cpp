@@ -6,13 +6,13 @@
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStaticText>
-#include <QHash>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 

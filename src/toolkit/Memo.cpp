@@ -120,29 +120,6 @@ private:
     bool m_collecting{false};
 };
 
-namespace {
-
-// Runs an action when the watched widget is about to be shown, before it first paints.
-class ShowHook : public QObject
-{
-public:
-    ShowHook(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            m_action();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-} // namespace
-
 TCustomMemo::TCustomMemo(TComponent* owner)
     : TWinControl(owner, new QPlainTextEdit), m_lines(std::make_unique<MemoLines>(this))
 {
@@ -156,7 +133,6 @@ TCustomMemo::TCustomMemo(TComponent* owner)
     ForwardEventsFrom(editor->viewport());
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
                      [this] { RunGuarded([this] { Change(); }); });
-    editor->installEventFilter(new ShowHook(editor, [this] { Editor(); }));
     UpdateWrap();
     SetBounds(0, 0, 185, 89);
 }
@@ -173,6 +149,12 @@ QPlainTextEdit* TCustomMemo::Editor() const
         m_pendingText.clear();
     }
     return editor;
+}
+
+void TCustomMemo::Shown()
+{
+    TWinControl::Shown();
+    Editor(); // a text held while hidden is laid out before the first paint
 }
 
 QPlainTextEdit* TCustomMemo::PropertyEditor() const

@@ -74,6 +74,7 @@ protected:
     // The editor, holding the memo's text: one set while hidden is handed over first.
     QPlainTextEdit* Editor() const;
     void ColorChanged() override;
+    void Shown() override;
 
 private:
     friend class MemoLines;

@@ -74,6 +74,8 @@ protected:
 
     virtual void CreateWnd();
     virtual void DestroyWnd();
+    // The control's window is about to appear: shown itself, or a hidden parent shown again.
+    virtual void Shown() {}
     virtual void WindowTimer(int id);
     // Runs OnEnter / OnExit; the focus moved into or out of this control or a child.
     virtual void DoEnter();

@@ -2,6 +2,7 @@
 
 #include "toolkit/Canvas.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/ScrollBarStyle.h"
 
 #include <QScrollBar>
 #include <QWidget>
@@ -79,6 +80,7 @@ TOutline::TOutline(TComponent* owner) : TCustomControl(owner), m_lines(std::make
     SetTabStop(true);
     m_scrollBar = new QScrollBar(Qt::Vertical, Widget());
     m_scrollBar->hide();
+    PaintInShortBands(m_scrollBar);
     QObject::connect(m_scrollBar, &QScrollBar::valueChanged, Widget(), [this](int value) {
         m_topRow = value;
         Invalidate();

@@ -1,5 +1,7 @@
 #include "toolkit/ScrollBox.h"
 
+#include "toolkit/ScrollBarStyle.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QScrollArea>
@@ -91,6 +93,7 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new QScrollArea)
     area->setFrameShape(QFrame::Panel);
     area->setFrameShadow(QFrame::Sunken);
     area->setLineWidth(1);
+    PaintInShortBands(area);
     m_client = new ScrollBoxClient(this);
     m_client->setAutoFillBackground(false);
     area->setWidget(m_client);

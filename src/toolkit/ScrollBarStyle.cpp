@@ -1,0 +1,199 @@
+#include "toolkit/ScrollBarStyle.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+
+namespace {
+
+// Below the raster engine's threshold for splitting a call across threads (96 spans): a stroke
+// down a band yields a span a row, a stroke along a band about two spans a pixel (measured).
+constexpr int kVerticalBand = 90;
+constexpr int kHorizontalBand = 45;
+
+// The groove covers the whole bar; the other parts only their own rectangles, give or take the
+// pixel or two of a border.
+constexpr QStyle::SubControl kOwnRectParts[] = {QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarSubLine,
+                                                QStyle::SC_ScrollBarAddLine};
+constexpr int kPartMargin = 2;
+
+// Bars on screen at once, give or take; each keeps its groove.
+constexpr std::size_t kKeptGrooves = 8;
+
+// What the groove's pixels depend on. The thumb's place and size are not among them, so a bar
+// that scrolls or changes its range paints only the bands its thumb and arrows reach.
+struct GrooveKey
+{
+    QSize size;
+    Qt::Orientation orientation;
+    QStyle::State state;
+    QStyle::SubControls active;
+    qint64 palette;
+    Qt::LayoutDirection direction;
+    qreal ratio;
+    const QWidget* widget;
+
+    bool operator==(const GrooveKey&) const = default;
+};
+
+QSize DevicePixels(const QSize& size, qreal ratio)
+{
+    return {int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))};
+}
+
+class BandedScrollBarStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        const bool horizontal = bar && bar->orientation == Qt::Horizontal;
+        const int length = bar ? (horizontal ? bar->rect.width() : bar->rect.height()) : 0;
+        const int bandLength = horizontal ? kHorizontalBand : kVerticalBand;
+        if (control != CC_ScrollBar || !bar || length <= bandLength || !(bar->subControls & SC_ScrollBarGroove)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        // A clip on the painter does not do: the style sets clips of its own, and then draws some
+        // strokes into every band. A band of its own bounds every call instead.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QImage& groove = Groove(*bar, widget, horizontal, length, bandLength, ratio);
+        for (int from = 0; from < length; from += bandLength) {
+            const QRect band = Band(*bar, horizontal, from, std::min(bandLength, length - from));
+            const QPoint offset = band.topLeft() - bar->rect.topLeft();
+            const QRect inGroove(QPoint(qRound(offset.x() * ratio), qRound(offset.y() * ratio)),
+                                 DevicePixels(band.size(), ratio));
+            QStyleOptionSlider parts = *bar;
+            parts.subControls = {};
+            for (SubControl part : kOwnRectParts) {
+                if ((bar->subControls & part) &&
+                    subControlRect(control, bar, part, widget)
+                        .adjusted(-kPartMargin, -kPartMargin, kPartMargin, kPartMargin)
+                        .intersects(band)) {
+                    parts.subControls |= part;
+                }
+            }
+            if (!parts.subControls) {
+                painter->drawImage(QRectF(band), groove, QRectF(inGroove));
+                continue;
+            }
+            QImage& image = BandImage(band.size(), ratio);
+            {
+                QPainter bandPainter(&image);
+                bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
+                bandPainter.drawImage(QPoint(0, 0), groove, inGroove);
+                bandPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                PaintInto(bandPainter, parts, band, painter, widget);
+            }
+            painter->drawImage(band.topLeft(), image);
+        }
+    }
+
+private:
+    static QRect Band(const QStyleOptionSlider& bar, bool horizontal, int from, int size)
+    {
+        return horizontal ? QRect(bar.rect.left() + from, bar.rect.top(), size, bar.rect.height())
+                          : QRect(bar.rect.left(), bar.rect.top() + from, bar.rect.width(), size);
+    }
+
+    void PaintInto(QPainter& target, const QStyleOptionSlider& parts, const QRect& band, const QPainter* like,
+                   const QWidget* widget) const
+    {
+        target.setRenderHints(like->renderHints());
+        target.setFont(like->font());
+        target.setLayoutDirection(like->layoutDirection());
+        target.translate(-band.topLeft());
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &parts, &target, widget);
+    }
+
+    // The groove alone, painted band by band into an image of the whole bar.
+    const QImage& Groove(const QStyleOptionSlider& bar, const QWidget* widget, bool horizontal, int length,
+                         int bandLength, qreal ratio) const
+    {
+        const GrooveKey key{bar.rect.size(), bar.orientation, bar.state,     bar.activeSubControls,
+                            bar.palette.cacheKey(), bar.direction, ratio, widget};
+        for (auto it = m_grooves.begin(); it != m_grooves.end(); ++it) {
+            if (it->first == key) {
+                m_grooves.splice(m_grooves.begin(), m_grooves, it);
+                return m_grooves.front().second;
+            }
+        }
+        QImage groove(DevicePixels(bar.rect.size(), ratio), QImage::Format_ARGB32_Premultiplied);
+        groove.setDevicePixelRatio(ratio);
+        groove.fill(Qt::transparent);
+        QStyleOptionSlider grooveOnly = bar;
+        grooveOnly.subControls = SC_ScrollBarGroove;
+        QPainter into(&groove);
+        into.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int from = 0; from < length; from += bandLength) {
+            const QRect band = Band(bar, horizontal, from, std::min(bandLength, length - from));
+            QImage& image = BandImage(band.size(), ratio);
+            image.fill(Qt::transparent);
+            {
+                QPainter bandPainter(&image);
+                bandPainter.translate(-band.topLeft());
+                QProxyStyle::drawComplexControl(CC_ScrollBar, &grooveOnly, &bandPainter, widget);
+            }
+            into.drawImage(band.topLeft() - bar.rect.topLeft(), image);
+        }
+        into.end();
+        m_grooves.emplace_front(key, std::move(groove));
+        if (m_grooves.size() > kKeptGrooves) {
+            m_grooves.pop_back();
+        }
+        return m_grooves.front().second;
+    }
+
+    // Kept from band to band and bar to bar: an image keeps its paint engine, and setting one up
+    // costs more than painting a band.
+    QImage& BandImage(const QSize& size, qreal ratio) const
+    {
+        const QSize pixels = DevicePixels(size, ratio);
+        if (m_band.size() != pixels || m_band.devicePixelRatio() != ratio) {
+            m_band = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_band.setDevicePixelRatio(ratio);
+        }
+        return m_band;
+    }
+
+    mutable QImage m_band;
+    mutable std::list<std::pair<GrooveKey, QImage>> m_grooves;
+};
+
+QStyle* SharedStyle()
+{
+    // One style for every bar, gone with the application; a bar whose style is gone falls back
+    // to the application's.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new BandedScrollBarStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+void PaintInShortBands(QScrollBar* bar)
+{
+    bar->setStyle(SharedStyle());
+}
+
+void PaintInShortBands(QAbstractScrollArea* area)
+{
+    PaintInShortBands(area->verticalScrollBar());
+    PaintInShortBands(area->horizontalScrollBar());
+}

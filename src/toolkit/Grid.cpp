@@ -3,6 +3,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/GraphicsImpl.h"
+#include "toolkit/ScrollBarStyle.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
@@ -224,6 +225,46 @@ private:
     TCustomGrid* m_grid{nullptr};
 };
 
+// The title row. The table view asks for its height at every geometry update, and a change of
+// columns brings several; the base then lays out every title's text again. A title's size
+// depends only on its text, the font and the style, so each is measured once.
+class TitleHeader : public QHeaderView
+{
+public:
+    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        if (!(font() == m_measuredFont) || m_sizes.size() >= kMeasuredTitles) {
+            m_sizes.clear();
+            m_measuredFont = font();
+        }
+        auto it = m_sizes.find(title);
+        if (it == m_sizes.end()) {
+            it = m_sizes.insert(title, QHeaderView::sectionSizeFromContents(logicalIndex));
+        }
+        return *it;
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange) {
+            m_sizes.clear();
+        }
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    static constexpr qsizetype kMeasuredTitles = 256;
+    mutable QFont m_measuredFont;
+    mutable QHash<QString, QSize> m_sizes;
+};
+
 // Cells painted directly: background, clipped text and the grid lines the options ask for.
 // The style's item painting does far more per cell than a grid of plain text needs, and a
 // grid repaints a few hundred cells at every page.
@@ -337,6 +378,7 @@ public:
     {
         setModel(m_model);
         setVerticalHeader(m_indicator);
+        setHorizontalHeader(new TitleHeader(this));
         setItemDelegate(m_delegate);
         setShowGrid(false);
         setWordWrap(false);
@@ -351,6 +393,7 @@ public:
         horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         horizontalHeader()->setStretchLastSection(false);
         verticalHeader()->setMinimumSectionSize(4);
+        PaintInShortBands(this);
     }
 
     void Attach(TCustomGrid* grid)

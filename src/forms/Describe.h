@@ -17,9 +17,13 @@ template <typename T> T* Place(TComponent* owner, TWinControl* parent, const cha
 }
 
 // A font of the designed windows: name, height in pixels (negative: character height), style.
+// Set as one change: the control applies each change of its font to its window at once.
 inline void SetDesignFont(TFont& font, const char* name, int height, TFontStyles style = {})
 {
-    font.SetName(QString::fromLatin1(name));
-    font.SetHeight(height);
-    font.SetStyle(style);
+    TFont design;
+    design.Assign(font);
+    design.SetName(QString::fromLatin1(name));
+    design.SetHeight(height);
+    design.SetStyle(style);
+    font.Assign(design);
 }

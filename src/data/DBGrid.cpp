@@ -248,7 +248,15 @@ void TDBGrid::GridColumnResized(int column, int width)
 
 void TDBGrid::LinkActiveChanged()
 {
+    m_columnsAwaitOpen = false;
     if (m_dataLink->Active()) {
+        // An after-open handler often hides or resizes fields, which would rebuild the columns
+        // a second time at once; they are built when the open has ended.
+        const TDataSet* set = m_dataLink->DataSet();
+        if (set && set->Opening()) {
+            m_columnsAwaitOpen = true;
+            return;
+        }
         BuildColumns();
     } else {
         m_columnFields.clear();
@@ -268,11 +276,21 @@ void TDBGrid::DataSetScrolled()
     FollowActiveRecord();
 }
 
+void TDBGrid::LinkOpened()
+{
+    if (m_columnsAwaitOpen) {
+        m_columnsAwaitOpen = false;
+        BuildColumns();
+        ReloadRows();
+    }
+}
+
 void TDBGrid::LayoutChanged()
 {
     if (m_userResizing) {
         return;
     }
+    m_columnsAwaitOpen = false;
     BuildColumns();
     ReloadRows();
 }

@@ -90,6 +90,7 @@ private:
 
     // From the link.
     void LinkActiveChanged();
+    void LinkOpened();
     void DataSetChanged();
     void DataSetScrolled();
     void LayoutChanged();
@@ -121,4 +122,6 @@ private:
     TDBGridOptions m_options{kDefaultOptions};
     bool m_readOnly{false};
     bool m_userResizing{false};
+    // The link became active while its dataset opened; the columns wait for the open to end.
+    bool m_columnsAwaitOpen{false};
 };

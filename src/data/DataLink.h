@@ -41,6 +41,9 @@ protected:
     virtual void EditingChanged() {}
     virtual void FocusControl(TField* field);
     virtual void LayoutChanged() { DataSetChanged(); }
+    // The dataset has finished opening: its after-open handler has run and the layout changes
+    // it made have been told.
+    virtual void DataSetOpened() {}
     // `field` is nullptr when the whole record changed.
     virtual void RecordChanged(TField* field);
     virtual void UpdateData() {}

@@ -94,17 +94,35 @@ void TDataSet::DoOpen()
         m_recNo = 0;
         throw;
     }
-    SetState(dsBrowse);
-    ++m_layoutDeferrals;
+    m_opening = true;
     try {
-        Notify(AfterOpen);
-    } catch (...) {
+        SetState(dsBrowse);
+        ++m_layoutDeferrals;
+        try {
+            Notify(AfterOpen);
+        } catch (...) {
+            --m_layoutDeferrals;
+            FlushLayoutChange();
+            throw;
+        }
         --m_layoutDeferrals;
         FlushLayoutChange();
+    } catch (...) {
+        FinishOpening();
         throw;
     }
-    --m_layoutDeferrals;
-    FlushLayoutChange();
+    FinishOpening();
+}
+
+void TDataSet::FinishOpening()
+{
+    m_opening = false;
+    const std::vector<TDataSource*> sources = m_dataSources;
+    for (TDataSource* source : sources) {
+        if (std::find(m_dataSources.begin(), m_dataSources.end(), source) != m_dataSources.end()) {
+            source->DataSetOpened();
+        }
+    }
 }
 
 void TDataSet::DoClose()

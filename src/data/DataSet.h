@@ -62,6 +62,9 @@ public:
     bool Active() const { return m_state != dsInactive; }
     void SetActive(bool active);
     TDataSetState State() const { return m_state; }
+    // From the state change that makes an opening dataset active to the end of its after-open
+    // handler and of the layout changes that handler made.
+    bool Opening() const { return m_opening; }
 
     bool Bof() const { return m_bof; }
     bool Eof() const { return m_eof; }
@@ -258,6 +261,8 @@ private:
     std::uint32_t m_changedRecNo{0};
     // Sends the layout change held back while controls were disabled or AfterOpen ran.
     void FlushLayoutChange();
+    // Tells the links that the dataset has finished opening.
+    void FinishOpening();
 
     int m_disableCount{0};
     bool m_changedWhileDisabled{false};
@@ -265,6 +270,7 @@ private:
     // of its columns, not one per field.
     int m_layoutDeferrals{0};
     bool m_layoutChangePending{false};
+    bool m_opening{false};
     bool m_autoCalcFields{true};
     std::uint64_t m_generation{0};
 };

@@ -137,6 +137,19 @@ void TDataSource::DataEvent(TDataEvent event, std::intptr_t info)
     }
 }
 
+void TDataSource::DataSetOpened()
+{
+    if (m_state == dsInactive) {
+        return;
+    }
+    const std::vector<TDataLink*> links = m_dataLinks;
+    for (TDataLink* link : links) {
+        if (std::find(m_dataLinks.begin(), m_dataLinks.end(), link) != m_dataLinks.end() && link->Active()) {
+            link->DataSetOpened();
+        }
+    }
+}
+
 void TDataSource::NotifyDataLinks(TDataEvent event, std::intptr_t info)
 {
     // A link may leave (or another join) while it handles the event.

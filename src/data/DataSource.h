@@ -48,6 +48,7 @@ private:
     void UpdateState();
     void SetState(TDataSetState state);
     void NotifyDataLinks(TDataEvent event, std::intptr_t info);
+    void DataSetOpened();
     void AddDataLink(TDataLink* link);
     void RemoveDataLink(TDataLink* link);
 

@@ -27,6 +27,11 @@ void TGridDataLink::LayoutChanged()
     m_grid.LayoutChanged();
 }
 
+void TGridDataLink::DataSetOpened()
+{
+    m_grid.LinkOpened();
+}
+
 void TGridDataLink::EditingChanged()
 {
     m_grid.EditingChanged();

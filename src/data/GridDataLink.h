@@ -16,6 +16,7 @@ protected:
     void DataSetChanged() override;
     void DataSetScrolled(int distance) override;
     void LayoutChanged() override;
+    void DataSetOpened() override;
     void EditingChanged() override;
     void RecordChanged(TField* field) override;
     void FocusControl(TField* field) override;

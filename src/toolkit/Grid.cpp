@@ -3,7 +3,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/GraphicsImpl.h"
-#include "toolkit/ScrollBarStyle.h"
+#include "toolkit/ScrollAreaStyle.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
@@ -393,7 +393,7 @@ public:
         horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         horizontalHeader()->setStretchLastSection(false);
         verticalHeader()->setMinimumSectionSize(4);
-        PaintInShortBands(this);
+        PaintScrollArea(this);
     }
 
     void Attach(TCustomGrid* grid)

@@ -2,7 +2,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/GraphicsImpl.h"
-#include "toolkit/ScrollBarStyle.h"
+#include "toolkit/ScrollAreaStyle.h"
 
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -130,7 +130,7 @@ TCustomMemo::TCustomMemo(TComponent* owner)
     editor->setTabChangesFocus(true);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PaintInShortBands(editor);
+    PaintScrollArea(editor);
     // Mouse presses land on the viewport; they are the memo's clicks and mouse events.
     ForwardEventsFrom(editor->viewport());
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor,

@@ -2,7 +2,7 @@
 
 #include "toolkit/Canvas.h"
 #include "toolkit/Exceptions.h"
-#include "toolkit/ScrollBarStyle.h"
+#include "toolkit/ScrollAreaStyle.h"
 
 #include <QScrollBar>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "toolkit/ScrollBox.h"
 
-#include "toolkit/ScrollBarStyle.h"
+#include "toolkit/ScrollAreaStyle.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -93,7 +93,7 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new QScrollArea)
     area->setFrameShape(QFrame::Panel);
     area->setFrameShadow(QFrame::Sunken);
     area->setLineWidth(1);
-    PaintInShortBands(area);
+    PaintScrollArea(area);
     m_client = new ScrollBoxClient(this);
     m_client->setAutoFillBackground(false);
     area->setWidget(m_client);

@@ -11,4 +11,7 @@ class QScrollBar;
 // application's style part by part, and a long part in bands short enough to stay on the GUI
 // thread. Each band draws the part clipped to itself, so the pixels are the same.
 void PaintInShortBands(QScrollBar* bar);
-void PaintInShortBands(QAbstractScrollArea* area);
+
+// The same for a scroll area's bars, and its frame: a plain outline of one colour is filled
+// rather than stroked, for the same reason.
+void PaintScrollArea(QAbstractScrollArea* area);

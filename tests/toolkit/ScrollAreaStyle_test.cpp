@@ -1,8 +1,9 @@
-#include "toolkit/ScrollBarStyle.h"
+#include "toolkit/ScrollAreaStyle.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ Difference Compare(const QImage& a, const QImage& b)
 
 // Painting in bands is only worth it if nobody can see it. One bar of each kind goes through all
 // cases, so later cases also paint from the groove kept by earlier ones.
-TEST(ScrollBarStyle, BandedBarsShowWhatTheStylePaints)
+TEST(ScrollAreaStyle, BandedBarsShowWhatTheStylePaints)
 {
     const BarCase cases[] = {
         {"tall, short thumb at the top", Qt::Vertical, {16, 420}, 1000000, 30, 0, true},
@@ -94,5 +95,42 @@ TEST(ScrollBarStyle, BandedBarsShowWhatTheStylePaints)
             EXPECT_LE(d.pixels, 4);
             EXPECT_LE(d.largest, 24);
         }
+    }
+}
+
+// A frame drawn as fills must be the style's frame; a frame that is not a plain outline is left
+// to the style.
+TEST(ScrollAreaStyle, FramesShowWhatTheStylePaints)
+{
+    struct FrameCase
+    {
+        const char* name;
+        QFrame::Shape shape;
+        QFrame::Shadow shadow;
+        QSize size;
+        bool enabled;
+    };
+    const FrameCase cases[] = {
+        {"styled panel", QFrame::StyledPanel, QFrame::Sunken, {640, 340}, true},
+        {"styled panel, disabled", QFrame::StyledPanel, QFrame::Sunken, {300, 200}, false},
+        {"styled panel, small", QFrame::StyledPanel, QFrame::Sunken, {14, 14}, true},
+        {"sunken panel", QFrame::Panel, QFrame::Sunken, {300, 200}, true},
+        {"box", QFrame::Box, QFrame::Plain, {300, 200}, true},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScrollArea plain;
+        QScrollArea styled;
+        PaintScrollArea(&styled);
+        for (QScrollArea* area : {&plain, &styled}) {
+            area->setFrameShape(c.shape);
+            area->setFrameShadow(c.shadow);
+            area->resize(c.size);
+            area->setEnabled(c.enabled);
+        }
+        const QImage expected = plain.grab().toImage();
+        const QImage actual = styled.grab().toImage();
+        ASSERT_EQ(expected.size(), actual.size());
+        EXPECT_EQ(Compare(expected, actual).pixels, 0);
     }
 }

@@ -1,7 +1,8 @@
-#include "toolkit/ScrollBarStyle.h"
+#include "toolkit/ScrollAreaStyle.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -46,12 +49,30 @@ struct GrooveKey
     bool operator==(const GrooveKey&) const = default;
 };
 
+// What a frame's look depends on, apart from its size.
+struct FrameKey
+{
+    QStyle::State state;
+    QFrame::Shape shape;
+    int lineWidth;
+    int midLineWidth;
+    QStyleOptionFrame::FrameFeatures features;
+    qint64 palette;
+    const QWidget* widget;
+
+    bool operator==(const FrameKey&) const = default;
+};
+
+// Big enough to show a frame's corners and edges apart, small enough to look at every pixel.
+constexpr int kProbeSize = 12;
+constexpr std::size_t kKeptFrames = 16;
+
 QSize DevicePixels(const QSize& size, qreal ratio)
 {
     return {int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))};
 }
 
-class BandedScrollBarStyle : public QProxyStyle
+class ScrollAreaStyle : public QProxyStyle
 {
 public:
     using QProxyStyle::QProxyStyle;
@@ -102,7 +123,69 @@ public:
         }
     }
 
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        // A frame round a whole grid or memo: the style strokes its outline, which costs a span
+        // per pixel of its length. Where the style's frame is a plain one-pixel outline of one
+        // colour, four one-pixel fills give the same pixels.
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (element == CE_ShapedFrame && frame && ratio == 1.0 && painter->transform().isIdentity()) {
+            if (const std::optional<QColor> outline = PlainOutline(*frame, widget)) {
+                const QRect r = frame->rect;
+                painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), *outline);
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), *outline);
+                painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), *outline);
+                painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), *outline);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
 private:
+    // The colour of the style's frame for these options if it is a one-pixel outline of one
+    // opaque colour with nothing inside, found by painting it small; learnt once per look.
+    std::optional<QColor> PlainOutline(const QStyleOptionFrame& frame, const QWidget* widget) const
+    {
+        if (frame.rect.width() < kProbeSize || frame.rect.height() < kProbeSize) {
+            return std::nullopt;
+        }
+        const FrameKey key{frame.state,      frame.frameShape, frame.lineWidth, frame.midLineWidth,
+                           frame.features,   frame.palette.cacheKey(), widget};
+        for (const auto& [known, outline] : m_frames) {
+            if (known == key) {
+                return outline;
+            }
+        }
+        QStyleOptionFrame small = frame;
+        small.rect = QRect(0, 0, kProbeSize, kProbeSize);
+        QImage probe(kProbeSize, kProbeSize, QImage::Format_ARGB32_Premultiplied);
+        probe.fill(Qt::transparent);
+        {
+            QPainter probePainter(&probe);
+            QProxyStyle::drawControl(CE_ShapedFrame, &small, &probePainter, widget);
+        }
+        std::optional<QColor> outline;
+        const QRgb edge = probe.pixel(0, 0);
+        bool plain = qAlpha(edge) == 255;
+        for (int y = 0; y < kProbeSize && plain; ++y) {
+            for (int x = 0; x < kProbeSize && plain; ++x) {
+                const bool onEdge = x == 0 || y == 0 || x == kProbeSize - 1 || y == kProbeSize - 1;
+                plain = probe.pixel(x, y) == (onEdge ? edge : QRgb(0));
+            }
+        }
+        if (plain) {
+            outline = QColor::fromRgba(edge);
+        }
+        if (m_frames.size() >= kKeptFrames) {
+            m_frames.erase(m_frames.begin());
+        }
+        m_frames.emplace_back(key, outline);
+        return outline;
+    }
+
     static QRect Band(const QStyleOptionSlider& bar, bool horizontal, int from, int size)
     {
         return horizontal ? QRect(bar.rect.left() + from, bar.rect.top(), size, bar.rect.height())
@@ -171,6 +254,7 @@ private:
 
     mutable QImage m_band;
     mutable std::list<std::pair<GrooveKey, QImage>> m_grooves;
+    mutable std::vector<std::pair<FrameKey, std::optional<QColor>>> m_frames;
 };
 
 QStyle* SharedStyle()
@@ -179,7 +263,7 @@ QStyle* SharedStyle()
     // to the application's.
     static QPointer<QStyle> style;
     if (!style) {
-        style = new BandedScrollBarStyle(QStyleFactory::create(QApplication::style()->name()));
+        style = new ScrollAreaStyle(QStyleFactory::create(QApplication::style()->name()));
         style->setParent(qApp);
     }
     return style;
@@ -192,8 +276,9 @@ void PaintInShortBands(QScrollBar* bar)
     bar->setStyle(SharedStyle());
 }
 
-void PaintInShortBands(QAbstractScrollArea* area)
+void PaintScrollArea(QAbstractScrollArea* area)
 {
+    area->setStyle(SharedStyle());
     PaintInShortBands(area->verticalScrollBar());
     PaintInShortBands(area->horizontalScrollBar());
 }

@@ -179,15 +179,16 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
-        painter->save();
         painter->fillRect(rect, palette().button());
-        painter->setPen(palette().dark().color());
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        // The edges as one-pixel fills: the same pixels as a cosmetic pen's lines, for less.
+        const QColor edge = palette().dark().color();
+        painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), edge);
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), edge);
         if (m_grid && logicalIndex + m_grid->TopRow() == m_grid->CurrentRow()) {
+            painter->save();
             PaintIndicator(*painter, rect.adjusted(0, 0, -1, -1), m_grid->Indicator());
+            painter->restore();
         }
-        painter->restore();
     }
 
 private:

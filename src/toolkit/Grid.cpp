@@ -6,9 +6,11 @@
 #include "toolkit/ScrollAreaStyle.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -18,6 +20,8 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
+#include <list>
 
 namespace {
 
@@ -252,18 +256,105 @@ protected:
         return *it;
     }
 
+    // A title painted once is drawn from then on: every change of columns repaints the row of
+    // titles, nearly always with the same titles at the same widths, and the style's gradient
+    // and text cost far more than copying them. A title under the mouse may show a hover or
+    // pressed look and is painted as it is; so is one whose style leaves pixels transparent.
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (rect.isEmpty() || underMouse() || QApplication::mouseButtons() != Qt::NoButton ||
+            isSortIndicatorShown() || !painter->transform().isIdentity()) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        const int visual = visualIndex(logicalIndex);
+        const TitleKey key{rect.size(),
+                           model() ? model()->headerData(logicalIndex, orientation()).toString() : QString(),
+                           visual == 0,
+                           visual == count() - 1,
+                           isEnabled(),
+                           isActiveWindow(),
+                           font(),
+                           palette().cacheKey(),
+                           ratio};
+        const QImage* image = PaintedTitle(key, rect, logicalIndex, *painter);
+        if (!image) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->drawImage(rect.topLeft(), *image);
+    }
+
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::StyleChange) {
             m_sizes.clear();
+            m_titles.clear();
         }
         QHeaderView::changeEvent(event);
     }
 
 private:
+    struct TitleKey
+    {
+        QSize size;
+        QString text;
+        bool first;
+        bool last;
+        bool enabled;
+        bool active;
+        QFont font;
+        qint64 palette;
+        qreal ratio;
+
+        bool operator==(const TitleKey&) const = default;
+    };
+
+    // Null when the style's title is not opaque all over, so that a copy could differ.
+    const QImage* PaintedTitle(const TitleKey& key, const QRect& rect, int logicalIndex, const QPainter& like) const
+    {
+        for (auto it = m_titles.begin(); it != m_titles.end(); ++it) {
+            if (it->first == key) {
+                m_titles.splice(m_titles.begin(), m_titles, it);
+                return m_titles.front().second.isNull() ? nullptr : &m_titles.front().second;
+            }
+        }
+        QImage image(int(std::ceil(rect.width() * key.ratio)), int(std::ceil(rect.height() * key.ratio)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(key.ratio);
+        image.fill(Qt::transparent);
+        {
+            // Set up as the header's own painter is, which the section painting relies on.
+            QPainter into(&image);
+            into.setFont(like.font());
+            into.setPen(like.pen());
+            into.setBrush(like.brush());
+            into.setBackground(like.background());
+            into.setLayoutDirection(like.layoutDirection());
+            into.setRenderHints(like.renderHints());
+            into.translate(-rect.topLeft());
+            QHeaderView::paintSection(&into, rect, logicalIndex);
+        }
+        for (int y = 0; y < image.height() && !image.isNull(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::any_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; })) {
+                image = QImage();
+            }
+        }
+        m_titles.emplace_front(key, std::move(image));
+        if (m_titles.size() > kPaintedTitles) {
+            m_titles.pop_back();
+        }
+        return m_titles.front().second.isNull() ? nullptr : &m_titles.front().second;
+    }
+
     static constexpr qsizetype kMeasuredTitles = 256;
+    // A few grids' worth of titles.
+    static constexpr std::size_t kPaintedTitles = 64;
     mutable QFont m_measuredFont;
     mutable QHash<QString, QSize> m_sizes;
+    mutable std::list<std::pair<TitleKey, QImage>> m_titles;
 };
 
 // Cells painted directly: background, clipped text and the grid lines the options ask for.

@@ -19,6 +19,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using datatest::DataFolder;
@@ -132,6 +133,33 @@ TEST(DBGrid, ShowsTheFiveVisibleFieldsWithTheMemosHidden)
     EXPECT_EQ(w.grid->CurrentRow(), 0);
     EXPECT_EQ(w.grid->Indicator(), giBrowse);
     EXPECT_EQ(w.grid->SelectedField()->FieldName(), "Number");
+}
+
+// The row of titles is drawn from kept pictures of the titles; it must look as the style paints
+// it, after the first paint, painted again and after the columns have been rebuilt. A row
+// under the mouse is painted by the style itself, which gives the picture to compare with.
+TEST(DBGrid, TitlesLookAsTheStylePaintsThem)
+{
+    DataFolder folder;
+    GridWindow w;
+    QHeaderView* titles = w.View()->horizontalHeader();
+    const auto paintedBy = [titles](bool style) {
+        titles->setAttribute(Qt::WA_UnderMouse, style);
+        const QImage image = titles->grab().toImage();
+        titles->setAttribute(Qt::WA_UnderMouse, false);
+        return image;
+    };
+    for (const std::string when : {"first paint", "painted again", "columns rebuilt"}) {
+        SCOPED_TRACE(when);
+        if (when == "columns rebuilt") {
+            w.table->Close();
+            w.table->Open();
+        }
+        const QImage kept = paintedBy(false);
+        const QImage expected = paintedBy(true);
+        ASSERT_EQ(expected.size(), kept.size());
+        EXPECT_TRUE(expected == kept);
+    }
 }
 
 // Layout changes held back while controls are disabled, or while an after-open handler runs

@@ -447,6 +447,30 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     Init();
 }
 
+namespace {
+
+void SetTextColors(QPalette& palette, TColor fontColor)
+{
+    const QColor text = ToQColor(fontColor);
+    // A disabled control shows its text in the scheme's grey, whatever its font colour.
+    const QColor grayText = ToQColor(clGrayText);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, grayText);
+    }
+}
+
+void SetBackgroundColors(QPalette& palette, TColor color)
+{
+    const QColor background = ToQColor(color);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Button, background);
+}
+
+} // namespace
+
 void TControl::Init()
 {
     Registry().insert(m_widget, this);
@@ -455,10 +479,14 @@ void TControl::Init()
     m_widget->installEventFilter(&ControlEventFilter::Instance());
     m_widget->hide();
     m_font.OnChange = [this](TObject*) { OnFontObjectChanged(); };
-    ApplyFontToWidget();
     // The colour setters act only on a change, so a control that keeps the default colour
-    // would otherwise show whatever its parent's palette hands down (a panel's grey).
-    ApplyColorToWidget();
+    // would otherwise show whatever its parent's palette hands down (a panel's grey). Font
+    // colour and colour go in as one palette: each palette set is propagated and polished.
+    m_widget->setFont(ToQFont(m_font));
+    QPalette palette = m_widget->palette();
+    SetTextColors(palette, m_font.Color());
+    SetBackgroundColors(palette, m_color);
+    m_widget->setPalette(palette);
 }
 
 TControl::~TControl()
@@ -740,14 +768,7 @@ void TControl::ApplyFontToWidget()
     }
     m_widget->setFont(ToQFont(m_font));
     QPalette palette = m_widget->palette();
-    const QColor text = ToQColor(m_font.Color());
-    // A disabled control shows its text in the scheme's grey, whatever its font colour.
-    const QColor grayText = ToQColor(clGrayText);
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(QPalette::Active, role, text);
-        palette.setColor(QPalette::Inactive, role, text);
-        palette.setColor(QPalette::Disabled, role, grayText);
-    }
+    SetTextColors(palette, m_font.Color());
     m_widget->setPalette(palette);
 }
 
@@ -757,12 +778,10 @@ void TControl::ApplyColorToWidget()
         return;
     }
     QPalette palette = m_widget->palette();
-    const QColor color = ToQColor(m_color);
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Base, color);
-    palette.setColor(QPalette::Button, color);
+    SetBackgroundColors(palette, m_color);
     m_widget->setPalette(palette);
 }
+
 
 bool TControl::ShowHint() const
 {

@@ -3,6 +3,9 @@
 // The knowledge base comes from tools/kbgen:
 //   build/tools/vellumar-kbgen 1000000 6 /tmp/kb/qa.db
 //   VELLUMAR_BENCH_KB=/tmp/kb/qa.db category_bench
+// On a shared or virtual machine the speed of both sides drifts over seconds; repetitions run
+// in random order keep the two sides' figures comparable:
+//   --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include "components/Aliasman.h"
 #include "data/DBGrid.h"
 #include "data/Query.h"

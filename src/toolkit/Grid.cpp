@@ -268,11 +268,20 @@ protected:
             QHeaderView::paintSection(painter, rect, logicalIndex);
             return;
         }
+        // The style draws the first and the last shown title apart from the others.
         const int visual = visualIndex(logicalIndex);
+        int firstShown = 0;
+        while (firstShown < count() && isSectionHidden(this->logicalIndex(firstShown))) {
+            ++firstShown;
+        }
+        int lastShown = count() - 1;
+        while (lastShown >= 0 && isSectionHidden(this->logicalIndex(lastShown))) {
+            --lastShown;
+        }
         const TitleKey key{rect.size(),
                            model() ? model()->headerData(logicalIndex, orientation()).toString() : QString(),
-                           visual == 0,
-                           visual == count() - 1,
+                           visual == firstShown,
+                           visual == lastShown,
                            isEnabled(),
                            isActiveWindow(),
                            font(),

@@ -7,6 +7,7 @@
 #include "data/EngineCheck.h"
 #include "data/Field.h"
 #include "data/FieldFactory.h"
+#include "data/StillListed.h"
 #include "engine/Cursor.h"
 #include "toolkit/Exceptions.h"
 
@@ -117,12 +118,7 @@ void TDataSet::DoOpen()
 void TDataSet::FinishOpening()
 {
     m_opening = false;
-    const std::vector<TDataSource*> sources = m_dataSources;
-    for (TDataSource* source : sources) {
-        if (std::find(m_dataSources.begin(), m_dataSources.end(), source) != m_dataSources.end()) {
-            source->DataSetOpened();
-        }
-    }
+    ForEachStillListed(m_dataSources, [](TDataSource* source) { source->DataSetOpened(); });
 }
 
 void TDataSet::DoClose()
@@ -912,12 +908,7 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info)
         }
         return;
     }
-    const std::vector<TDataSource*> sources = m_dataSources;
-    for (TDataSource* source : sources) {
-        if (std::find(m_dataSources.begin(), m_dataSources.end(), source) != m_dataSources.end()) {
-            source->DataEvent(event, info);
-        }
-    }
+    ForEachStillListed(m_dataSources, [event, info](TDataSource* source) { source->DataEvent(event, info); });
 }
 
 void TDataSet::AddDataSource(TDataSource* source)

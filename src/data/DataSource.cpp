@@ -1,6 +1,7 @@
 #include "data/DataSource.h"
 
 #include "data/DataLink.h"
+#include "data/StillListed.h"
 
 #include <algorithm>
 
@@ -142,23 +143,16 @@ void TDataSource::DataSetOpened()
     if (m_state == dsInactive) {
         return;
     }
-    const std::vector<TDataLink*> links = m_dataLinks;
-    for (TDataLink* link : links) {
-        if (std::find(m_dataLinks.begin(), m_dataLinks.end(), link) != m_dataLinks.end() && link->Active()) {
+    ForEachStillListed(m_dataLinks, [](TDataLink* link) {
+        if (link->Active()) {
             link->DataSetOpened();
         }
-    }
+    });
 }
 
 void TDataSource::NotifyDataLinks(TDataEvent event, std::intptr_t info)
 {
-    // A link may leave (or another join) while it handles the event.
-    const std::vector<TDataLink*> links = m_dataLinks;
-    for (TDataLink* link : links) {
-        if (std::find(m_dataLinks.begin(), m_dataLinks.end(), link) != m_dataLinks.end()) {
-            link->DataEvent(event, info);
-        }
-    }
+    ForEachStillListed(m_dataLinks, [event, info](TDataLink* link) { link->DataEvent(event, info); });
 }
 
 void TDataSource::AddDataLink(TDataLink* link)

@@ -1,6 +1,7 @@
 #include "toolkit/GraphicsImpl.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QHash>
 
 #include <cmath>
@@ -108,4 +109,26 @@ void AssignQFont(TFont& font, const QFont& qfont, const QColor& color)
     chosen.SetPitch(font.Pitch());
     chosen.SetColor(color.isValid() ? FromQColor(color) : font.Color());
     font.Assign(chosen);
+}
+
+QSize DevicePixels(const QSize& size, qreal ratio)
+{
+    return {int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))};
+}
+
+QImage DeviceImage(const QSize& size, qreal ratio)
+{
+    QImage image(DevicePixels(size, ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void PaintLike(QPainter& into, const QPainter& like)
+{
+    into.setFont(like.font());
+    into.setPen(like.pen());
+    into.setBrush(like.brush());
+    into.setBackground(like.background());
+    into.setLayoutDirection(like.layoutDirection());
+    into.setRenderHints(like.renderHints());
 }

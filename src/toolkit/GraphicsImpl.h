@@ -5,6 +5,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QSize>
+
+class QPainter;
 
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
@@ -15,3 +19,10 @@ TColor FromQColor(const QColor& color);
 QFont ToQFont(const TFont& font);
 // Name, size, style and colour of a font the user chose in a Qt dialog.
 void AssignQFont(TFont& font, const QFont& qfont, const QColor& color);
+
+// Painting into an image that is later copied onto a device: the image's size in device
+// pixels, an image of a logical size at a pixel ratio, and a painter set up as the device's own
+// (font, pen, brush, background, direction, hints) so the copy shows what painting there would.
+QSize DevicePixels(const QSize& size, qreal ratio);
+QImage DeviceImage(const QSize& size, qreal ratio);
+void PaintLike(QPainter& into, const QPainter& like);

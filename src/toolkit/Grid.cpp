@@ -3,6 +3,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/GraphicsImpl.h"
+#include "toolkit/RecentImages.h"
 #include "toolkit/ScrollAreaStyle.h"
 
 #include <QAbstractTableModel>
@@ -10,7 +11,6 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -20,8 +20,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <cmath>
-#include <list>
 
 namespace {
 
@@ -299,7 +297,7 @@ protected:
     {
         if (event->type() == QEvent::StyleChange) {
             m_sizes.clear();
-            m_titles.clear();
+            m_titles.Clear();
         }
         QHeaderView::changeEvent(event);
     }
@@ -323,25 +321,21 @@ private:
     // Null when the style's title is not opaque all over, so that a copy could differ.
     const QImage* PaintedTitle(const TitleKey& key, const QRect& rect, int logicalIndex, const QPainter& like) const
     {
-        for (auto it = m_titles.begin(); it != m_titles.end(); ++it) {
-            if (it->first == key) {
-                m_titles.splice(m_titles.begin(), m_titles, it);
-                return m_titles.front().second.isNull() ? nullptr : &m_titles.front().second;
-            }
+        const QImage* kept = m_titles.Find(key);
+        if (!kept) {
+            kept = &m_titles.Keep(key, PaintTitle(key, rect, logicalIndex, like));
         }
-        QImage image(int(std::ceil(rect.width() * key.ratio)), int(std::ceil(rect.height() * key.ratio)),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(key.ratio);
+        return kept->isNull() ? nullptr : kept;
+    }
+
+    QImage PaintTitle(const TitleKey& key, const QRect& rect, int logicalIndex, const QPainter& like) const
+    {
+        QImage image = DeviceImage(rect.size(), key.ratio);
         image.fill(Qt::transparent);
         {
             // Set up as the header's own painter is, which the section painting relies on.
             QPainter into(&image);
-            into.setFont(like.font());
-            into.setPen(like.pen());
-            into.setBrush(like.brush());
-            into.setBackground(like.background());
-            into.setLayoutDirection(like.layoutDirection());
-            into.setRenderHints(like.renderHints());
+            PaintLike(into, like);
             into.translate(-rect.topLeft());
             QHeaderView::paintSection(&into, rect, logicalIndex);
         }
@@ -351,11 +345,7 @@ private:
                 image = QImage();
             }
         }
-        m_titles.emplace_front(key, std::move(image));
-        if (m_titles.size() > kPaintedTitles) {
-            m_titles.pop_back();
-        }
-        return m_titles.front().second.isNull() ? nullptr : &m_titles.front().second;
+        return image;
     }
 
     static constexpr qsizetype kMeasuredTitles = 256;
@@ -363,7 +353,7 @@ private:
     static constexpr std::size_t kPaintedTitles = 64;
     mutable QFont m_measuredFont;
     mutable QHash<QString, QSize> m_sizes;
-    mutable std::list<std::pair<TitleKey, QImage>> m_titles;
+    mutable RecentImages<TitleKey> m_titles{kPaintedTitles};
 };
 
 // Cells painted directly: background, clipped text and the grid lines the options ask for.

@@ -1,5 +1,8 @@
 #include "toolkit/ScrollAreaStyle.h"
 
+#include "toolkit/GraphicsImpl.h"
+#include "toolkit/RecentImages.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFrame>
@@ -12,8 +15,6 @@
 #include <QStyleOption>
 
 #include <algorithm>
-#include <cmath>
-#include <list>
 #include <optional>
 #include <vector>
 
@@ -67,11 +68,6 @@ struct FrameKey
 constexpr int kProbeSize = 12;
 constexpr std::size_t kKeptFrames = 16;
 
-QSize DevicePixels(const QSize& size, qreal ratio)
-{
-    return {int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))};
-}
-
 class ScrollAreaStyle : public QProxyStyle
 {
 public:
@@ -117,7 +113,9 @@ public:
                 bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
                 bandPainter.drawImage(QPoint(0, 0), groove, inGroove);
                 bandPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                PaintInto(bandPainter, parts, band, painter, widget);
+                PaintLike(bandPainter, *painter);
+                bandPainter.translate(-band.topLeft());
+                QProxyStyle::drawComplexControl(CC_ScrollBar, &parts, &bandPainter, widget);
             }
             painter->drawImage(band.topLeft(), image);
         }
@@ -192,30 +190,16 @@ private:
                           : QRect(bar.rect.left(), bar.rect.top() + from, bar.rect.width(), size);
     }
 
-    void PaintInto(QPainter& target, const QStyleOptionSlider& parts, const QRect& band, const QPainter* like,
-                   const QWidget* widget) const
-    {
-        target.setRenderHints(like->renderHints());
-        target.setFont(like->font());
-        target.setLayoutDirection(like->layoutDirection());
-        target.translate(-band.topLeft());
-        QProxyStyle::drawComplexControl(CC_ScrollBar, &parts, &target, widget);
-    }
-
     // The groove alone, painted band by band into an image of the whole bar.
     const QImage& Groove(const QStyleOptionSlider& bar, const QWidget* widget, bool horizontal, int length,
                          int bandLength, qreal ratio) const
     {
         const GrooveKey key{bar.rect.size(), bar.orientation, bar.state,     bar.activeSubControls,
                             bar.palette.cacheKey(), bar.direction, ratio, widget};
-        for (auto it = m_grooves.begin(); it != m_grooves.end(); ++it) {
-            if (it->first == key) {
-                m_grooves.splice(m_grooves.begin(), m_grooves, it);
-                return m_grooves.front().second;
-            }
+        if (const QImage* kept = m_grooves.Find(key)) {
+            return *kept;
         }
-        QImage groove(DevicePixels(bar.rect.size(), ratio), QImage::Format_ARGB32_Premultiplied);
-        groove.setDevicePixelRatio(ratio);
+        QImage groove = DeviceImage(bar.rect.size(), ratio);
         groove.fill(Qt::transparent);
         QStyleOptionSlider grooveOnly = bar;
         grooveOnly.subControls = SC_ScrollBarGroove;
@@ -233,27 +217,21 @@ private:
             into.drawImage(band.topLeft() - bar.rect.topLeft(), image);
         }
         into.end();
-        m_grooves.emplace_front(key, std::move(groove));
-        if (m_grooves.size() > kKeptGrooves) {
-            m_grooves.pop_back();
-        }
-        return m_grooves.front().second;
+        return m_grooves.Keep(key, std::move(groove));
     }
 
     // Kept from band to band and bar to bar: an image keeps its paint engine, and setting one up
     // costs more than painting a band.
     QImage& BandImage(const QSize& size, qreal ratio) const
     {
-        const QSize pixels = DevicePixels(size, ratio);
-        if (m_band.size() != pixels || m_band.devicePixelRatio() != ratio) {
-            m_band = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_band.setDevicePixelRatio(ratio);
+        if (m_band.size() != DevicePixels(size, ratio) || m_band.devicePixelRatio() != ratio) {
+            m_band = DeviceImage(size, ratio);
         }
         return m_band;
     }
 
     mutable QImage m_band;
-    mutable std::list<std::pair<GrooveKey, QImage>> m_grooves;
+    mutable RecentImages<GrooveKey> m_grooves{kKeptGrooves};
     mutable std::vector<std::pair<FrameKey, std::optional<QColor>>> m_frames;
 };
 

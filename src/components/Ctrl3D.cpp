@@ -13,7 +13,7 @@ int Shifted16(int edge, int d)
     const long long moved = static_cast<long long>(edge) + d;
     if (moved < std::numeric_limits<std::int16_t>::min() ||
         moved > std::numeric_limits<std::int16_t>::max()) {
-        throw EIntOverflow(QString::fromLatin1(toolkitmessages::kIntOverflow));
+        throw EIntOverflow(MessageText(toolkitmessages::kIntOverflow));
     }
     return static_cast<int>(moved);
 }
@@ -41,7 +41,7 @@ void TLabel3D::SetShadowOffset(int value)
         return;
     }
     if (value < kShadowOffsetMin || value > kShadowOffsetMax) {
-        throw ERangeError(QString::fromLatin1(kRangeCheckError));
+        throw ERangeError(MessageText(kRangeCheckError));
     }
     m_shadowOffset = static_cast<TShadowOffset>(value);
     Invalidate();

@@ -128,11 +128,11 @@ String MatchKindName(TMatchKind kind)
 {
     switch (kind) {
     case mkExact:
-        return String::fromLatin1(findermessages::kExactMatch);
+        return MessageText(findermessages::kExactMatch);
     case mkWildcard:
-        return String::fromLatin1(findermessages::kWildcardMatch);
+        return MessageText(findermessages::kWildcardMatch);
     case mkRange:
-        return String::fromLatin1(findermessages::kRangeMatch);
+        return MessageText(findermessages::kRangeMatch);
     }
     return String();
 }
@@ -371,7 +371,7 @@ void TFindForm::InitSearchFields()
 {
     if (!m_searchTable || !m_searchTable->Active()) {
         const String table = m_searchTable ? m_searchTable->TableName() : String();
-        MessageDlg(table + String::fromLatin1(findermessages::kNotActive), mtError, {mbOK});
+        MessageDlg(table + MessageText(findermessages::kNotActive), mtError, {mbOK});
         Close();
         return;
     }
@@ -460,7 +460,7 @@ void TFindForm::Button3Click(TObject*)
 TTable& TFindForm::Table() const
 {
     if (!m_searchTable) {
-        throw ETDBLocateError(String::fromLatin1(locatemessages::kSearchTableNotAssigned));
+        throw ETDBLocateError(MessageText(locatemessages::kSearchTableNotAssigned));
     }
     return *m_searchTable;
 }
@@ -536,7 +536,7 @@ bool TFindForm::CheckSearchValue(const String& value, bool& quoted, String& stat
         quoted = true;
         return true;
     }
-    MessageDlg(String::fromLatin1(mismatch), mtError, {mbOK});
+    MessageDlg(MessageText(mismatch), mtError, {mbOK});
     return false;
 }
 
@@ -598,12 +598,12 @@ void TFindForm::RunSearch(const String& statement)
         m_query1->Close();
         m_query1->SQL().Clear();
         m_query1->SQL().Add(statement);
-        ShowStatus(String::fromLatin1(findermessages::kSearching));
+        ShowStatus(MessageText(findermessages::kSearching));
         // Statements are short strings. Cut to 255 characters, one could end inside its quoted
         // value or just after half of a doubled quote and quietly search for something else, so
         // an over-long statement fails as a whole, as the cut one would normally have done.
         if (statement.size() > kShortStringMax) {
-            throw Exception(String::fromLatin1(findermessages::kStatementTooLong));
+            throw Exception(MessageText(findermessages::kStatementTooLong));
         }
         m_query1->Open();
         setCursor(previousCursor);
@@ -611,7 +611,7 @@ void TFindForm::RunSearch(const String& statement)
         if (rows > 0) {
             m_matchCount = rows;
             m_currentMatch = 1;
-            ShowStatus(String::number(m_matchCount) + String::fromLatin1(findermessages::kMatchesFound));
+            ShowStatus(String::number(m_matchCount) + MessageText(findermessages::kMatchesFound));
             if (!PositionOnMatch()) {
                 Beep();
             }
@@ -619,14 +619,14 @@ void TFindForm::RunSearch(const String& statement)
                 m_button2->SetEnabled(true);
             }
         } else {
-            ShowStatus(String::fromLatin1(findermessages::kNoMatches));
+            ShowStatus(MessageText(findermessages::kNoMatches));
         }
     } catch (const Exception& error) {
         setCursor(previousCursor);
-        MessageDlg(String::fromLatin1(findermessages::kQueryFailure) + error.Message(), mtError, {mbOK});
+        MessageDlg(MessageText(findermessages::kQueryFailure) + error.Message(), mtError, {mbOK});
     } catch (const std::exception& error) {
         setCursor(previousCursor);
-        MessageDlg(String::fromLatin1(findermessages::kQueryFailure) + String::fromUtf8(error.what()),
+        MessageDlg(MessageText(findermessages::kQueryFailure) + String::fromUtf8(error.what()),
                    mtError, {mbOK});
     }
 }
@@ -684,7 +684,7 @@ bool TFindForm::PositionOnMatch()
 
 void TFindForm::ShowOccurrence(const char* wording)
 {
-    ShowStatus(String::fromLatin1(wording) + String::number(m_currentMatch) + " of " +
+    ShowStatus(MessageText(wording) + String::number(m_currentMatch) + " of " +
                String::number(m_matchCount));
 }
 

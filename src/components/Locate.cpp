@@ -40,13 +40,13 @@ void TDBLocate::Execute()
 void TDBLocate::CheckSearchTable() const
 {
     if (!m_searchTable) {
-        throw ETDBLocateError(String::fromUtf8(locatemessages::kSearchTableNotAssigned));
+        throw ETDBLocateError(MessageText(locatemessages::kSearchTableNotAssigned));
     }
     if (!m_searchTable->Active()) {
-        throw ETDBLocateError(String::fromUtf8(locatemessages::kSearchTableNotActive));
+        throw ETDBLocateError(MessageText(locatemessages::kSearchTableNotActive));
     }
     if (m_searchTable->IndexFieldCount() == 0) {
-        throw ETDBLocateError(String::fromUtf8(locatemessages::kSearchTableNotIndexed));
+        throw ETDBLocateError(MessageText(locatemessages::kSearchTableNotIndexed));
     }
 }
 

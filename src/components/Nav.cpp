@@ -150,7 +150,7 @@ TDBNavigatorSpec::TDBNavigatorSpec(TComponent* owner)
     SetControlStyle(
         ControlStyle().Exclude(csAcceptsControls).Exclude(csSetCaption).Include(csOpaque).Include(csFramed));
     for (const char* hint : kDefaultHints) {
-        m_hints.Add(String::fromUtf8(hint));
+        m_hints.Add(MessageText(hint));
     }
     SetShowHint(true);
     BuildButtons();
@@ -225,7 +225,7 @@ void TDBNavigatorSpec::AssignHints()
 {
     for (int i = 0; i < kNavButtonCount; ++i) {
         const char* standard = kStandardHints[i];
-        m_buttons[static_cast<std::size_t>(i)]->SetHint(standard ? String::fromUtf8(standard) : String());
+        m_buttons[static_cast<std::size_t>(i)]->SetHint(standard ? MessageText(standard) : String());
     }
     const int walked = std::min(m_hints.Count(), kNavButtonCount);
     for (int i = 0; i < walked; ++i) {

@@ -68,7 +68,7 @@ void TDBGrid::SetReadOnly(bool readOnly)
 TField* TDBGrid::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount()) {
-        throw EListError(String::fromUtf8(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     return m_columnFields[static_cast<std::size_t>(index)];
 }

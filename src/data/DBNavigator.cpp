@@ -83,7 +83,7 @@ void TDBNavigator::AssignHints()
 {
     for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
         const String own = i < m_hints.Count() ? m_hints.Strings(i) : String();
-        m_buttons[static_cast<std::size_t>(i)]->SetHint(own.isEmpty() ? String::fromUtf8(kStandardHints[i])
+        m_buttons[static_cast<std::size_t>(i)]->SetHint(own.isEmpty() ? MessageText(kStandardHints[i])
                                                                       : own);
     }
 }

@@ -261,7 +261,7 @@ int TDataSet::FieldIndex(const TField* field) const
 TField* TDataSet::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount()) {
-        throw EListError(String::fromUtf8(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     return m_fields[static_cast<std::size_t>(index)];
 }

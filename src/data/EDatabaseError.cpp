@@ -2,14 +2,14 @@
 
 void DatabaseError(const char* message)
 {
-    throw EDatabaseError(String::fromUtf8(message));
+    throw EDatabaseError(MessageText(message));
 }
 
 void DatabaseErrorFmt(const char* message, const String& arg1, const String& arg2, const String& arg3,
                       const String& arg4)
 {
     // One pass, so that an argument that itself contains "%2" is not substituted again.
-    const String pattern = String::fromUtf8(message);
+    const String pattern = MessageText(message);
     const String* args[] = {&arg1, &arg2, &arg3, &arg4};
     String text;
     for (qsizetype i = 0; i < pattern.size(); ++i) {

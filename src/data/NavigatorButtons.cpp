@@ -43,7 +43,7 @@ TNavigatorLayout FitNavigatorButtons(const std::vector<bool>& visible, bool alig
 
 bool DeleteRecordConfirmed(TDataSet& dataSet, bool confirm)
 {
-    if (confirm && MessageDlg(String::fromUtf8(datamessages::kDeleteRecordQuestion), mtConfirmation,
+    if (confirm && MessageDlg(MessageText(datamessages::kDeleteRecordQuestion), mtConfirmation,
                               TMsgDlgButtons{mbOK, mbCancel}) == mrCancel) {
         return false;
     }

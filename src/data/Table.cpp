@@ -134,7 +134,7 @@ TField* TTable::IndexFields(int index) const
 {
     const std::vector<TField*>& keys = *KeyFields();
     if (index < 0 || index >= static_cast<int>(keys.size())) {
-        throw EListError(String::fromUtf8(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     return keys[static_cast<std::size_t>(index)];
 }

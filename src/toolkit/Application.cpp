@@ -38,7 +38,7 @@ Exception AsException(std::exception_ptr error, bool& silent)
     } catch (const Exception& e) {
         return e;
     } catch (const std::bad_alloc&) {
-        return EOutOfMemory(String::fromLatin1(toolkitmessages::kOutOfMemory));
+        return EOutOfMemory(MessageText(toolkitmessages::kOutOfMemory));
     } catch (const std::exception& e) {
         return Exception(String::fromUtf8(e.what()));
     } catch (...) {

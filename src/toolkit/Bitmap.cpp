@@ -86,7 +86,7 @@ void TBitmap::SetSize(int width, int height)
     }
     QImage resized(width, height, QImage::Format_RGB32);
     if (resized.isNull()) {
-        throw EOutOfMemory(toolkitmessages::kOutOfMemory);
+        throw EOutOfMemory(MessageText(toolkitmessages::kOutOfMemory));
     }
     resized.fill(Qt::white);
     if (!m_image->isNull()) {
@@ -106,7 +106,7 @@ void TBitmap::LoadFromResourceName(const String& name)
 {
     std::optional<QImage> image = FindBitmapResource(name);
     if (!image) {
-        throw EResNotFound(QString::fromLatin1(toolkitmessages::kResNotFound).arg(name));
+        throw EResNotFound(MessageText(toolkitmessages::kResNotFound).arg(name));
     }
     FlushCanvas();
     *m_image = std::move(*image);

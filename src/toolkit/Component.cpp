@@ -76,7 +76,7 @@ TComponent::~TComponent()
 TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount()) {
-        throw EListError(String(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     return m_components[static_cast<size_t>(index)];
 }
@@ -110,12 +110,12 @@ void TComponent::SetName(const String& name)
         return;
     }
     if (!name.isEmpty() && !IsValidIdent(name)) {
-        throw EComponentError(String(toolkitmessages::kInvalidName).arg(name));
+        throw EComponentError(MessageText(toolkitmessages::kInvalidName).arg(name));
     }
     if (m_owner && !name.isEmpty()) {
         TComponent* other = m_owner->FindComponent(name);
         if (other && other != this) {
-            throw EComponentError(String(toolkitmessages::kDuplicateName).arg(name));
+            throw EComponentError(MessageText(toolkitmessages::kDuplicateName).arg(name));
         }
     }
     m_name = name;
@@ -163,7 +163,7 @@ void TComponent::InsertComponent(TComponent* component)
     if (!component->m_name.isEmpty()) {
         TComponent* other = FindComponent(component->m_name);
         if (other) {
-            throw EComponentError(String(toolkitmessages::kDuplicateName).arg(component->m_name));
+            throw EComponentError(MessageText(toolkitmessages::kDuplicateName).arg(component->m_name));
         }
     }
     Insert(component);

@@ -10,7 +10,7 @@ T ConvertOrRaise(const String& text, TryConvert tryConvert, const char* message)
 {
     T value{};
     if (!tryConvert(text, value)) {
-        throw EConvertError(QString::fromLatin1(message).arg(text));
+        throw EConvertError(MessageText(message).arg(text));
     }
     return value;
 }

@@ -656,7 +656,7 @@ bool TForm::CanFocus() const
 void TForm::SetFocus()
 {
     if (!CanFocus()) {
-        throw EInvalidOperation(String::fromLatin1(toolkitmessages::kCannotFocus));
+        throw EInvalidOperation(MessageText(toolkitmessages::kCannotFocus));
     }
     BringToFront();
 }
@@ -714,7 +714,7 @@ void TForm::SetActiveControl(TWinControl* control)
 {
     const bool loading = ComponentState().Contains(csLoading);
     if (control && (control->ParentForm() != this || control == this || (!loading && !control->CanFocus()))) {
-        throw EInvalidOperation(String::fromLatin1(toolkitmessages::kCannotFocus));
+        throw EInvalidOperation(MessageText(toolkitmessages::kCannotFocus));
     }
     m_activeControl = control;
     if (!loading && control && m_visible && m_active) {
@@ -728,7 +728,7 @@ void TForm::SetActiveControl(TWinControl* control)
 void TForm::FocusControl(TWinControl* control)
 {
     if (!control->CanFocus() || !CanFocus()) {
-        throw EInvalidOperation(String::fromLatin1(toolkitmessages::kCannotFocus));
+        throw EInvalidOperation(MessageText(toolkitmessages::kCannotFocus));
     }
     m_activeControl = control;
     if (!m_form->window->isActiveWindow()) {

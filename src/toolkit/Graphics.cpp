@@ -8,7 +8,7 @@
 void CheckColor(TColor color)
 {
     if (color < kColorMin || color > kColorMax) {
-        throw ERangeError(kRangeCheckError);
+        throw ERangeError(MessageText(kRangeCheckError));
     }
 }
 

@@ -95,7 +95,7 @@ const TStrings& THeader::Sections() const
 int THeader::SectionWidth(int index) const
 {
     if (index < 0 || index >= m_sections->Count()) {
-        throw EListError(QString::fromLatin1(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     return m_sections->widths[static_cast<std::size_t>(index)];
 }

@@ -7,7 +7,7 @@
 void TList::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count()) {
-        throw EListError(String(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
 }
 
@@ -32,7 +32,7 @@ int TList::Add(void* item)
 void TList::Insert(int index, void* item)
 {
     if (index < 0 || index > Count()) {
-        throw EListError(String(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     m_items.insert(m_items.begin() + index, item);
 }

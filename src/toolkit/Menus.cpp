@@ -142,7 +142,7 @@ void TMenuItem::SetChecked(bool checked)
 TMenuItem* TMenuItem::Items(int index) const
 {
     if (index < 0 || index >= Count()) {
-        throw EListError(String(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     return m_items[static_cast<size_t>(index)];
 }
@@ -161,7 +161,7 @@ void TMenuItem::Insert(int index, TMenuItem* item)
         throw EInvalidOperation(QStringLiteral("Menu inserted twice"));
     }
     if (index < 0 || index > Count()) {
-        throw EListError(String(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     m_items.insert(m_items.begin() + index, item);
     item->m_parent = this;

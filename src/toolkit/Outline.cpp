@@ -124,7 +124,7 @@ void TOutline::SetLinesText(const std::vector<String>& lines)
 void TOutline::CheckItem(int index) const
 {
     if (index < 0 || index >= ItemCount()) {
-        throw EListError(QString::fromLatin1(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
 }
 

@@ -14,7 +14,7 @@ int AnsiCompareText(const String& a, const String& b)
 void TStrings::CheckIndex(int index, int count) const
 {
     if (index < 0 || index >= count) {
-        throw EStringListError(String(toolkitmessages::kStringListIndexError).arg(index));
+        throw EStringListError(MessageText(toolkitmessages::kStringListIndexError).arg(index));
     }
 }
 
@@ -313,7 +313,7 @@ int TStringList::Add(const String& s)
         case dupIgnore:
             return index;
         case dupError:
-            throw EStringListError(String::fromLatin1(toolkitmessages::kDuplicateString));
+            throw EStringListError(MessageText(toolkitmessages::kDuplicateString));
         case dupAccept:
             break;
         }
@@ -325,10 +325,10 @@ int TStringList::Add(const String& s)
 void TStringList::Insert(int index, const String& s)
 {
     if (m_sorted) {
-        throw EStringListError(String::fromLatin1(toolkitmessages::kSortedListError));
+        throw EStringListError(MessageText(toolkitmessages::kSortedListError));
     }
     if (index < 0 || index > Count()) {
-        throw EStringListError(String(toolkitmessages::kStringListIndexError).arg(index));
+        throw EStringListError(MessageText(toolkitmessages::kStringListIndexError).arg(index));
     }
     InsertItem(index, s);
 }
@@ -379,7 +379,7 @@ int TStringList::IndexOf(const String& s) const
 void TStringList::Put(int index, const String& s)
 {
     if (m_sorted) {
-        throw EStringListError(String::fromLatin1(toolkitmessages::kSortedListError));
+        throw EStringListError(MessageText(toolkitmessages::kSortedListError));
     }
     CheckIndex(index, Count());
     Changing();

@@ -45,7 +45,7 @@ TWinControl::~TWinControl()
 TControl* TWinControl::Controls(int index) const
 {
     if (index < 0 || index >= ControlCount()) {
-        throw EListError(String(toolkitmessages::kListIndexError).arg(index));
+        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
     }
     return m_controls[static_cast<size_t>(index)];
 }
@@ -229,7 +229,7 @@ void TWinControl::SetFocus()
 {
     TForm* form = ParentForm();
     if (!form || form == this) {
-        throw EInvalidOperation(String::fromLatin1(toolkitmessages::kCannotFocus));
+        throw EInvalidOperation(MessageText(toolkitmessages::kCannotFocus));
     }
     form->FocusControl(this);
 }

@@ -67,9 +67,7 @@ void TDBGrid::SetReadOnly(bool readOnly)
 
 TField* TDBGrid::Fields(int index) const
 {
-    if (index < 0 || index >= FieldCount()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, FieldCount());
     return m_columnFields[static_cast<std::size_t>(index)];
 }
 

@@ -260,9 +260,7 @@ int TDataSet::FieldIndex(const TField* field) const
 
 TField* TDataSet::Fields(int index) const
 {
-    if (index < 0 || index >= FieldCount()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, FieldCount());
     return m_fields[static_cast<std::size_t>(index)];
 }
 

@@ -133,9 +133,7 @@ int TTable::IndexFieldCount() const
 TField* TTable::IndexFields(int index) const
 {
     const std::vector<TField*>& keys = *KeyFields();
-    if (index < 0 || index >= static_cast<int>(keys.size())) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, static_cast<int>(keys.size()));
     return keys[static_cast<std::size_t>(index)];
 }
 

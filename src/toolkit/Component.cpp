@@ -75,9 +75,7 @@ TComponent::~TComponent()
 
 TComponent* TComponent::Components(int index) const
 {
-    if (index < 0 || index >= ComponentCount()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, ComponentCount());
     return m_components[static_cast<size_t>(index)];
 }
 

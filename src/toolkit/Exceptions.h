@@ -107,7 +107,6 @@ public:
 namespace toolkitmessages {
 inline constexpr const char* kCannotFocus = "Cannot focus a disabled or invisible window";
 inline constexpr const char* kListIndexError = "List index out of bounds (%1)";
-inline constexpr const char* kStringListIndexError = "List index out of bounds (%1)";
 inline constexpr const char* kDuplicateString = "String list does not allow duplicates";
 inline constexpr const char* kSortedListError = "Operation not allowed on sorted string list";
 inline constexpr const char* kDuplicateName = "A component named %1 already exists";
@@ -117,3 +116,12 @@ inline constexpr const char* kIntOverflow = "Integer overflow";
 inline constexpr const char* kInvalidPropertyValue = "Invalid property value";
 inline constexpr const char* kResNotFound = "Resource %1 not found";
 } // namespace toolkitmessages
+
+// Raises E, the list's error, with the index message unless 0 <= index < count (an insert
+// passes its count + 1, since it may add at the end).
+template <typename E = EListError> void CheckListIndex(int index, int count)
+{
+    if (index < 0 || index >= count) {
+        throw E(MessageText(toolkitmessages::kListIndexError).arg(index));
+    }
+}

@@ -94,9 +94,7 @@ const TStrings& THeader::Sections() const
 
 int THeader::SectionWidth(int index) const
 {
-    if (index < 0 || index >= m_sections->Count()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, m_sections->Count());
     return m_sections->widths[static_cast<std::size_t>(index)];
 }
 

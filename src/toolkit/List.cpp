@@ -6,9 +6,7 @@
 
 void TList::CheckIndex(int index) const
 {
-    if (index < 0 || index >= Count()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, Count());
 }
 
 void* TList::Items(int index) const
@@ -31,9 +29,7 @@ int TList::Add(void* item)
 
 void TList::Insert(int index, void* item)
 {
-    if (index < 0 || index > Count()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, Count() + 1);
     m_items.insert(m_items.begin() + index, item);
 }
 

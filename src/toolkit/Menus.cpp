@@ -141,9 +141,7 @@ void TMenuItem::SetChecked(bool checked)
 
 TMenuItem* TMenuItem::Items(int index) const
 {
-    if (index < 0 || index >= Count()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, Count());
     return m_items[static_cast<size_t>(index)];
 }
 
@@ -160,9 +158,7 @@ void TMenuItem::Insert(int index, TMenuItem* item)
     if (item->m_parent) {
         throw EInvalidOperation(QStringLiteral("Menu inserted twice"));
     }
-    if (index < 0 || index > Count()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, Count() + 1);
     m_items.insert(m_items.begin() + index, item);
     item->m_parent = this;
     Rebuild();

@@ -123,9 +123,7 @@ void TOutline::SetLinesText(const std::vector<String>& lines)
 
 void TOutline::CheckItem(int index) const
 {
-    if (index < 0 || index >= ItemCount()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, ItemCount());
 }
 
 int TOutline::Add(const String& text)

@@ -13,9 +13,7 @@ int AnsiCompareText(const String& a, const String& b)
 
 void TStrings::CheckIndex(int index, int count) const
 {
-    if (index < 0 || index >= count) {
-        throw EStringListError(MessageText(toolkitmessages::kStringListIndexError).arg(index));
-    }
+    CheckListIndex<EStringListError>(index, count);
 }
 
 int TStrings::Add(const String& s)
@@ -327,9 +325,7 @@ void TStringList::Insert(int index, const String& s)
     if (m_sorted) {
         throw EStringListError(MessageText(toolkitmessages::kSortedListError));
     }
-    if (index < 0 || index > Count()) {
-        throw EStringListError(MessageText(toolkitmessages::kStringListIndexError).arg(index));
-    }
+    CheckListIndex<EStringListError>(index, Count() + 1);
     InsertItem(index, s);
 }
 

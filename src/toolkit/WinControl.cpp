@@ -44,9 +44,7 @@ TWinControl::~TWinControl()
 
 TControl* TWinControl::Controls(int index) const
 {
-    if (index < 0 || index >= ControlCount()) {
-        throw EListError(MessageText(toolkitmessages::kListIndexError).arg(index));
-    }
+    CheckListIndex(index, ControlCount());
     return m_controls[static_cast<size_t>(index)];
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/Locate.h"
 #include "data/Query.h"
+#include "data/SqlText.h"
 #include "data/Table.h"
 #include "system/Beep.h"
 #include "system/DateTime.h"
@@ -64,22 +65,9 @@ String SqlNumber(double value, int significantDigits)
     return String::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
 }
 
-// Double quotes inside a quoted name are written twice, so no name can end the quotes early.
-String QuotedName(const String& name)
-{
-    String quoted = name;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 String ValueLiteral(bool quoted, const String& value)
 {
-    if (!quoted) {
-        return value;
-    }
-    String literal = value;
-    literal.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + literal + u'\'';
+    return quoted ? SqlLiteral(value) : value;
 }
 
 // The table's own name without the folder it may be given with.
@@ -548,7 +536,7 @@ bool TFindForm::LocalTable() const
 String TFindForm::StatementHead() const
 {
     const String table = BaseTableName(Table().TableName());
-    return "SELECT * FROM " + (LocalTable() ? QuotedName(table) : table) + " t WHERE ";
+    return "SELECT * FROM " + (LocalTable() ? SqlIdentifier(table) : table) + " t WHERE ";
 }
 
 String TFindForm::FieldReference() const
@@ -556,7 +544,7 @@ String TFindForm::FieldReference() const
     // The name as the table has it, not as the list shows it, so that only a field of the
     // table can stand in the statement.
     const String name = SearchField()->FieldName();
-    return LocalTable() ? "t." + QuotedName(name) : name;
+    return LocalTable() ? "t." + SqlIdentifier(name) : name;
 }
 
 String TFindForm::BuildExactStatement(bool quoted, const String& value) const

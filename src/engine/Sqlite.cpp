@@ -211,17 +211,4 @@ std::string Statement::Blob(int column) const
     return bytes ? std::string(bytes, std::size_t(size)) : std::string();
 }
 
-std::string QuoteIdentifier(std::string_view name)
-{
-    std::string quoted = "\"";
-    for (const char c : name) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    quoted += '"';
-    return quoted;
-}
-
 } // namespace engine

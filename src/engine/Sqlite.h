@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SqlQuoting.h"
 #include "engine/Status.h"
 
 #include <cstdint>
@@ -90,8 +91,5 @@ public:
 private:
     sqlite3_stmt* m_stmt{nullptr};
 };
-
-// A name as an SQL identifier in double quotes, inner quotes doubled.
-std::string QuoteIdentifier(std::string_view name);
 
 } // namespace engine

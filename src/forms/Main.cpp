@@ -13,6 +13,7 @@
 #include "data/IntegerField.h"
 #include "data/MemoField.h"
 #include "data/Query.h"
+#include "data/SqlText.h"
 #include "data/StringField.h"
 #include "data/Table.h"
 #include "forms/About.h"
@@ -63,9 +64,7 @@ String TMainForm::CategoryStatement(const String& category)
 {
     // The entries are fixed and hold no quote, but the value is still written as an SQL
     // literal, so no entry could ever end the string early.
-    String literal = category;
-    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return ShortString(QStringLiteral("SELECT * FROM QA WHERE CATEGORY = '") + literal + QLatin1Char('\''));
+    return ShortString(QStringLiteral("SELECT * FROM QA WHERE CATEGORY = ") + SqlLiteral(category));
 }
 
 const std::vector<String>& TMainForm::Categories()

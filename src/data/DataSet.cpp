@@ -61,17 +61,7 @@ void TDataSet::DoOpen()
 {
     Notify(BeforeOpen);
     try {
-        m_cursor = OpenCursor();
-        engine::CursorProperties properties;
-        EngineCheck(engine::GetCursorProperties(m_cursor, properties));
-        EngineCheck(engine::GetFieldDescriptors(m_cursor, m_descriptors));
-        m_recordSize = properties.RecordSize;
-        m_record.assign(m_recordSize, 0);
-        if (m_fields.empty()) {
-            CreateDefaultFields();
-        }
-        BindFields();
-        ReadCount();
+        OpenAndBindCursor();
         m_editBuffer.assign(m_fields.size(), std::monostate{});
         m_edited.assign(m_fields.size(), false);
         m_calcBuffer.assign(m_fields.size(), std::monostate{});
@@ -80,19 +70,7 @@ void TDataSet::DoOpen()
         m_eof = m_recordCount == 0;
         ++m_generation;
     } catch (...) {
-        if (m_defaultFields) {
-            DestroyDefaultFields();
-        }
-        for (TField* field : m_fields) {
-            field->m_fieldNo = 0;
-        }
-        if (m_cursor != 0) {
-            CloseCursor(m_cursor);
-        }
-        m_cursor = 0;
-        m_descriptors.clear();
-        m_recordCount = 0;
-        m_recNo = 0;
+        ReleaseCursor();
         throw;
     }
     m_opening = true;
@@ -115,16 +93,23 @@ void TDataSet::DoOpen()
     FinishOpening();
 }
 
-void TDataSet::FinishOpening()
+void TDataSet::OpenAndBindCursor()
 {
-    m_opening = false;
-    ForEachStillListed(m_dataSources, [](TDataSource* source) { source->DataSetOpened(); });
+    m_cursor = OpenCursor();
+    engine::CursorProperties properties;
+    EngineCheck(engine::GetCursorProperties(m_cursor, properties));
+    EngineCheck(engine::GetFieldDescriptors(m_cursor, m_descriptors));
+    m_recordSize = properties.RecordSize;
+    m_record.assign(m_recordSize, 0);
+    if (m_fields.empty()) {
+        CreateDefaultFields();
+    }
+    BindFields();
+    ReadCount();
 }
 
-void TDataSet::DoClose()
+void TDataSet::ReleaseCursor()
 {
-    Notify(BeforeClose);
-    SetState(dsInactive);
     if (m_cursor != 0) {
         CloseCursor(m_cursor);
     }
@@ -136,11 +121,24 @@ void TDataSet::DoClose()
     for (TField* field : m_fields) {
         field->m_fieldNo = 0;
     }
+    m_recNo = 0;
+    m_recordCount = 0;
+}
+
+void TDataSet::FinishOpening()
+{
+    m_opening = false;
+    ForEachStillListed(m_dataSources, [](TDataSource* source) { source->DataSetOpened(); });
+}
+
+void TDataSet::DoClose()
+{
+    Notify(BeforeClose);
+    SetState(dsInactive);
+    ReleaseCursor();
     m_record.clear();
     m_readBuffer.clear();
     m_recordSize = 0;
-    m_recNo = 0;
-    m_recordCount = 0;
     m_bof = true;
     m_eof = true;
     m_modified = false;
@@ -419,10 +417,7 @@ void TDataSet::Refresh()
     CloseCursor(m_cursor);
     m_cursor = 0;
     try {
-        m_cursor = OpenCursor();
-        EngineCheck(engine::GetFieldDescriptors(m_cursor, m_descriptors));
-        BindFields();
-        ReadCount();
+        OpenAndBindCursor();
         ActivateRecord(std::min(recNo, m_recordCount));
     } catch (...) {
         // Without its cursor the dataset cannot stay open.
@@ -712,15 +707,12 @@ bool TDataSet::GetFieldData(const TField* field, engine::FieldValue& value) cons
     if (field->Calculated()) {
         value = m_calcBuffer[slot];
     } else if (m_state == dsSetKey) {
-        const std::vector<TField*>* keys = KeyFields();
-        const auto it =
-            keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator{};
-        if (!keys || it == keys->end()) {
+        const std::optional<std::size_t> key = KeySlot(field);
+        if (!key) {
             return false;
         }
-        const auto key = static_cast<std::size_t>(it - keys->begin());
-        if (key < m_keyBuffer.size()) {
-            value = m_keyBuffer[key];
+        if (*key < m_keyBuffer.size()) {
+            value = m_keyBuffer[*key];
         }
     } else if ((m_state == dsEdit || m_state == dsInsert) && m_edited[slot]) {
         value = m_editBuffer[slot];
@@ -737,6 +729,24 @@ bool TDataSet::GetFieldData(const TField* field, engine::FieldValue& value) cons
     return !std::holds_alternative<std::monostate>(value);
 }
 
+std::optional<std::size_t> TDataSet::KeySlot(const TField* field) const
+{
+    const std::vector<TField*>* keys = KeyFields();
+    if (!keys) {
+        return std::nullopt;
+    }
+    const auto it = std::find(keys->begin(), keys->end(), field);
+    if (it == keys->end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(it - keys->begin());
+}
+
+void TDataSet::ClearKeyBuffer(std::size_t keyFieldCount)
+{
+    m_keyBuffer.assign(keyFieldCount, std::monostate{});
+}
+
 void TDataSet::SetFieldData(TField* field, const engine::FieldValue& value)
 {
     const int index = FieldIndex(field);
@@ -745,17 +755,14 @@ void TDataSet::SetFieldData(TField* field, const engine::FieldValue& value)
     }
     const auto slot = static_cast<std::size_t>(index);
     if (m_state == dsSetKey) {
-        const std::vector<TField*>* keys = KeyFields();
-        const auto it =
-            keys ? std::find(keys->begin(), keys->end(), field) : std::vector<TField*>::const_iterator{};
-        if (!keys || it == keys->end()) {
+        const std::optional<std::size_t> key = KeySlot(field);
+        if (!key) {
             DatabaseErrorFmt(datamessages::kNotIndexField, field->DisplayName());
         }
-        const auto key = static_cast<std::size_t>(it - keys->begin());
-        if (key >= m_keyBuffer.size()) {
-            m_keyBuffer.resize(key + 1);
+        if (*key >= m_keyBuffer.size()) {
+            m_keyBuffer.resize(*key + 1);
         }
-        m_keyBuffer[key] = value;
+        m_keyBuffer[*key] = value;
         DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
         return;
     }

@@ -7,9 +7,11 @@
 #include "system/String.h"
 #include "toolkit/Component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSet;
@@ -212,9 +214,12 @@ protected:
     // The active record's cursor properties, for the derived datasets.
     const std::vector<engine::FieldDescriptor>& FieldDescriptors() const { return m_descriptors; }
 
-    // Key buffer of the key-editing state: one value per key field, which the table defines.
+    // The key fields of the key-editing state, which the table defines; its key buffer holds
+    // one value per key field, set through the fields while the state lasts.
     virtual const std::vector<TField*>* KeyFields() const { return nullptr; }
-    std::vector<engine::FieldValue> m_keyBuffer;
+    const std::vector<engine::FieldValue>& KeyBuffer() const { return m_keyBuffer; }
+    // Makes the key buffer `keyFieldCount` blank values.
+    void ClearKeyBuffer(std::size_t keyFieldCount);
 
 private:
     friend class TField;
@@ -222,6 +227,14 @@ private:
 
     void DoOpen();
     void DoClose();
+    // The open steps Refresh repeats: the engine cursor opened, its record size and columns
+    // read, the fields bound to them (default fields made for a dataset without fields) and
+    // the records counted.
+    void OpenAndBindCursor();
+    // Closes the cursor, frees the default fields and unbinds the others; no record active.
+    void ReleaseCursor();
+    // The field's place among the key fields; none for a field that is not one.
+    std::optional<std::size_t> KeySlot(const TField* field) const;
     void BindFields();
     void CreateDefaultFields();
     void DestroyDefaultFields();
@@ -259,6 +272,7 @@ private:
     std::vector<engine::FieldValue> m_calcBuffer;
     std::uint32_t m_editRecNo{0};
     std::uint32_t m_changedRecNo{0};
+    std::vector<engine::FieldValue> m_keyBuffer;
     // Sends the layout change held back while controls were disabled or AfterOpen ran.
     void FlushLayoutChange();
     // Tells the links that the dataset has finished opening.

@@ -154,8 +154,8 @@ void TTable::EnterKeyState(bool clear)
     if (IndexFieldCount() == 0) {
         DatabaseError(datamessages::kNoFieldIndexes);
     }
-    if (clear || m_keyBuffer.size() != m_keyFieldNumbers.size()) {
-        m_keyBuffer.assign(m_keyFieldNumbers.size(), std::monostate{});
+    if (clear || KeyBuffer().size() != m_keyFieldNumbers.size()) {
+        ClearKeyBuffer(m_keyFieldNumbers.size());
         m_keyFieldCount = 0;
     }
     SetState(dsSetKey);
@@ -209,8 +209,9 @@ bool TTable::SeekKey(std::uint16_t search)
     if (keyCount == 0) {
         DatabaseError(datamessages::kNoFieldIndexes);
     }
-    std::vector<engine::FieldValue> key(
-        m_keyBuffer.begin(), m_keyBuffer.begin() + std::min<std::size_t>(keyCount, m_keyBuffer.size()));
+    const std::vector<engine::FieldValue>& buffer = KeyBuffer();
+    std::vector<engine::FieldValue> key(buffer.begin(),
+                                        buffer.begin() + std::min<std::size_t>(keyCount, buffer.size()));
     key.resize(static_cast<std::size_t>(keyCount));
     const engine::Status status = engine::SetToKey(Handle(), static_cast<engine::KeySearch>(search),
                                                    static_cast<std::uint16_t>(keyCount), key.data());

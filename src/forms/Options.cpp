@@ -83,13 +83,7 @@ void TOptionsForm::Describe()
     m_bitBtn2->SetCaption("&Cancel");
 
     SetActiveControl(m_bitBtn1);
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
-}
-
-void TOptionsForm::FormCreate(TObject*)
-{
-    ShowRecord();
 }
 
 void TOptionsForm::FormShow(TObject*)
@@ -97,35 +91,49 @@ void TOptionsForm::FormShow(TObject*)
     ShowRecord();
 }
 
-void TOptionsForm::ShowRecord()
+void TOptionsForm::AttachSession(TViewerOptionsSession* session)
 {
-    // Without a viewer (a window opened on its own) the boxes keep what they show.
-    TViewerOptionsSession* session = TViewerOptionsSession::Current();
-    if (!session) {
-        return;
-    }
-    const TViewerOptions& options = session->Options();
-    m_showHintsCheckBox->SetChecked(options.ShowHints);
+    m_session = session;
+    ShowRecord();
+}
+
+void TOptionsForm::ShowAutomaticFlags(const TViewerOptions& options)
+{
     m_automaticSaveOptionsCheckBox->SetChecked(options.AutomaticSaveOptions);
     m_automaticLoadOptionsCheckBox->SetChecked(options.AutomaticLoadOptions);
 }
 
-void TOptionsForm::BitBtn1Click(TObject*)
+void TOptionsForm::TakeAutomaticFlags(TViewerOptions& options) const
 {
-    TViewerOptionsSession* session = TViewerOptionsSession::Current();
-    if (!session) {
-        return;
-    }
-    TViewerOptions& options = session->Options();
-    options.ShowHints = m_showHintsCheckBox->Checked();
-    session->Window().ToolbarPanel.SetShowHint(options.ShowHints);
     options.AutomaticSaveOptions = m_automaticSaveOptionsCheckBox->Checked();
     options.AutomaticLoadOptions = m_automaticLoadOptionsCheckBox->Checked();
 }
 
+void TOptionsForm::ShowRecord()
+{
+    // Without a viewer (a window opened on its own) the boxes keep what they show.
+    if (!m_session) {
+        return;
+    }
+    const TViewerOptions& options = m_session->Options();
+    m_showHintsCheckBox->SetChecked(options.ShowHints);
+    ShowAutomaticFlags(options);
+}
+
+void TOptionsForm::BitBtn1Click(TObject*)
+{
+    if (!m_session) {
+        return;
+    }
+    TViewerOptions& options = m_session->Options();
+    options.ShowHints = m_showHintsCheckBox->Checked();
+    m_session->Window().ToolbarPanel.SetShowHint(options.ShowHints);
+    TakeAutomaticFlags(options);
+}
+
 void TOptionsForm::Button1Click(TObject*)
 {
-    if (TViewerOptionsSession* session = TViewerOptionsSession::Current()) {
-        StoreOptions(session->Window(), session->Options());
+    if (m_session) {
+        StoreOptions(m_session->Window(), m_session->Options());
     }
 }

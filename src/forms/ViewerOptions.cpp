@@ -89,16 +89,13 @@ void ApplyFont(TControl& control, const String& name, int size)
     control.Font().SetSize(size);
 }
 
-TViewerOptionsSession* g_currentSession = nullptr;
-
 } // namespace
 
 void CollectOptions(const TViewerWindow& window, TViewerOptions& options)
 {
     options.ShowHints = window.ToolbarPanel.ShowHint();
     if (OptionsForm) {
-        options.AutomaticSaveOptions = OptionsForm->AutomaticSaveOptionsCheckBox()->Checked();
-        options.AutomaticLoadOptions = OptionsForm->AutomaticLoadOptionsCheckBox()->Checked();
+        OptionsForm->TakeAutomaticFlags(options);
     }
     CollectWindowState(window, options);
 }
@@ -107,8 +104,7 @@ void ApplyOptions(const TViewerWindow& window, const TViewerOptions& options)
 {
     window.ToolbarPanel.SetShowHint(options.ShowHints);
     if (OptionsForm) {
-        OptionsForm->AutomaticSaveOptionsCheckBox()->SetChecked(options.AutomaticSaveOptions);
-        OptionsForm->AutomaticLoadOptionsCheckBox()->SetChecked(options.AutomaticLoadOptions);
+        OptionsForm->ShowAutomaticFlags(options);
     }
     window.MainForm.SetBounds(options.Left, options.Top, options.Width, options.Height);
     ApplyFont(window.Grid, options.StringGridFontName, options.StringGridFontSize);
@@ -174,30 +170,27 @@ void LoadOptions(const TViewerWindow& window, TViewerOptions& options)
     ApplyOptions(window, options);
 }
 
-TViewerOptionsSession::TViewerOptionsSession(const TViewerWindow& window)
-    : m_window(window), m_previous(g_currentSession)
+TViewerOptionsSession::TViewerOptionsSession(const TViewerWindow& window) : m_window(window)
 {
     m_options.ShowHints = window.ToolbarPanel.ShowHint();
     m_options.AutomaticSaveOptions = window.Ini.ReadBool(kAutomaticSave, "Save", true);
     m_options.AutomaticLoadOptions = window.Ini.ReadBool(kAutomaticLoad, "Load", true);
     CollectWindowState(window, m_options);
-    g_currentSession = this;
 }
 
 TViewerOptionsSession::~TViewerOptionsSession()
 {
-    if (g_currentSession == this) {
-        g_currentSession = m_previous;
+    if (OptionsForm && OptionsForm->Session() == this) {
+        OptionsForm->AttachSession(nullptr);
     }
-}
-
-TViewerOptionsSession* TViewerOptionsSession::Current()
-{
-    return g_currentSession;
 }
 
 void TViewerOptionsSession::MainFormShow()
 {
+    // The Options window is created after the main window, so it learns the record here.
+    if (OptionsForm) {
+        OptionsForm->AttachSession(this);
+    }
     if (m_window.Ini.ReadBool(kAutomaticLoad, "Load", true)) {
         LoadOptions(m_window, m_options);
     }

@@ -61,7 +61,8 @@ void StoreOptions(const TViewerWindow& window, TViewerOptions& options);
 void LoadOptions(const TViewerWindow& window, TViewerOptions& options);
 
 // The main window's options record for as long as the main window keeps it, with the steps its
-// handlers run. While one exists, the Options window shows and changes its record.
+// handlers run. From the main window's first show on, the Options window shows and changes
+// this record.
 class TViewerOptionsSession
 {
 public:
@@ -72,9 +73,6 @@ public:
     ~TViewerOptionsSession();
     TViewerOptionsSession(const TViewerOptionsSession&) = delete;
     TViewerOptionsSession& operator=(const TViewerOptionsSession&) = delete;
-
-    // The newest live session; nullptr when there is none.
-    static TViewerOptionsSession* Current();
 
     const TViewerWindow& Window() const { return m_window; }
     TViewerOptions& Options() { return m_options; }
@@ -94,5 +92,4 @@ public:
 private:
     TViewerWindow m_window;
     TViewerOptions m_options;
-    TViewerOptionsSession* m_previous{nullptr};
 };

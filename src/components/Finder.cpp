@@ -1,12 +1,10 @@
 #include "components/Finder.h"
 
-#include "components/Locate.h"
+#include "components/FindStatement.h"
+#include "components/LocateError.h"
 #include "data/Query.h"
-#include "data/SqlText.h"
 #include "data/Table.h"
 #include "system/Beep.h"
-#include "system/DateTime.h"
-#include "system/NumberText.h"
 #include "toolkit/Button.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
@@ -17,66 +15,9 @@
 #include "toolkit/Screen.h"
 #include "toolkit/TabSet.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <iterator>
-#include <string>
+#include <exception>
 
 namespace {
-
-constexpr int kSmallestWholeNumber = -32768;
-constexpr int kLargestWholeNumber = 32767;
-// Floating-point values must stay below 2^127 (about 1.7e38) in magnitude.
-constexpr double kFloatLimit = 0x1p127;
-
-// "TRUE" or "FALSE" with the letters a to z in either case; nothing else, not even blanks.
-bool IsLogicalText(const String& text)
-{
-    const auto equalsIgnoringAsciiCase = [&text](const char* word) {
-        const qsizetype length = static_cast<qsizetype>(std::char_traits<char>::length(word));
-        if (text.size() != length) {
-            return false;
-        }
-        for (qsizetype i = 0; i < length; ++i) {
-            char16_t c = text[i].unicode();
-            if (c >= u'a' && c <= u'z') {
-                c = static_cast<char16_t>(c - (u'a' - u'A'));
-            }
-            if (c != static_cast<char16_t>(word[i])) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return equalsIgnoringAsciiCase("TRUE") || equalsIgnoringAsciiCase("FALSE");
-}
-
-// A number as SQL reads it: a full stop before the decimals whatever the locale says.
-// `significantDigits` 0 writes the shortest text that reads back as the same double.
-String SqlNumber(double value, int significantDigits)
-{
-    char text[64];
-    const std::to_chars_result result = significantDigits > 0
-                                            ? std::to_chars(std::begin(text), std::end(text), value,
-                                                            std::chars_format::general, significantDigits)
-                                            : std::to_chars(std::begin(text), std::end(text), value);
-    return String::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
-}
-
-String ValueLiteral(bool quoted, const String& value)
-{
-    return quoted ? SqlLiteral(value) : value;
-}
-
-// The table's own name without the folder it may be given with.
-String BaseTableName(const String& tableName)
-{
-    const qsizetype separator =
-        std::max({tableName.lastIndexOf(u'\\'), tableName.lastIndexOf(u':'), tableName.lastIndexOf(u'/')});
-    return tableName.mid(separator + 1);
-}
 
 struct LabelDescription
 {
@@ -474,58 +415,13 @@ void TFindForm::UpdateMatchKinds()
 
 bool TFindForm::CheckSearchValue(const String& value, bool& quoted, String& statementValue)
 {
-    quoted = false;
-    statementValue = value;
-    const char* mismatch = nullptr;
-    // Unquoted values go into the statement as the number that was read, never as the typed
-    // text, so only a number can stand there.
-    switch (SearchField()->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord: {
-        std::int32_t number = 0;
-        if (TryStrToInt(value, number) && number >= kSmallestWholeNumber && number <= kLargestWholeNumber) {
-            statementValue = String::number(number);
-            return true;
-        }
-        mismatch = findermessages::kIntegerMismatch;
-        break;
+    const TSearchValue read = ReadSearchValue(SearchField()->DataType(), value);
+    quoted = read.Quoted;
+    statementValue = read.Text;
+    if (!read.Fits) {
+        MessageDlg(MessageText(read.Mismatch), mtError, {mbOK});
     }
-    case ftFloat:
-    case ftCurrency: {
-        double number = 0;
-        if (TryStrToFloat(value, number) && std::fabs(number) < kFloatLimit) {
-            statementValue = SqlNumber(number, 0);
-            return true;
-        }
-        mismatch = findermessages::kFloatMismatch;
-        break;
-    }
-    case ftDate:
-    case ftTime:
-    case ftDateTime: {
-        TDateTime dateTime = 0;
-        if (TryStrToDateTime(value, dateTime)) {
-            statementValue = SqlNumber(dateTime, 15);
-            return true;
-        }
-        mismatch = findermessages::kDateTimeMismatch;
-        break;
-    }
-    case ftBoolean:
-        quoted = true;
-        if (IsLogicalText(value)) {
-            return true;
-        }
-        mismatch = findermessages::kLogicalMismatch;
-        break;
-    default:
-        // Strings, and anything else that reaches here, only ever go in quotes.
-        quoted = true;
-        return true;
-    }
-    MessageDlg(MessageText(mismatch), mtError, {mbOK});
-    return false;
+    return read.Fits;
 }
 
 bool TFindForm::LocalTable() const
@@ -533,35 +429,26 @@ bool TFindForm::LocalTable() const
     return Table().DriverType().compare(QStringLiteral("STANDARD"), Qt::CaseInsensitive) == 0;
 }
 
-String TFindForm::StatementHead() const
+TSearchTarget TFindForm::Target() const
 {
-    const String table = BaseTableName(Table().TableName());
-    return "SELECT * FROM " + (LocalTable() ? SqlIdentifier(table) : table) + " t WHERE ";
-}
-
-String TFindForm::FieldReference() const
-{
-    // The name as the table has it, not as the list shows it, so that only a field of the
-    // table can stand in the statement.
-    const String name = SearchField()->FieldName();
-    return LocalTable() ? "t." + SqlIdentifier(name) : name;
+    // The field's name as the table has it, not as the list shows it, so that only a field of
+    // the table can stand in the statement.
+    return {Table().TableName(), SearchField()->FieldName(), LocalTable()};
 }
 
 String TFindForm::BuildExactStatement(bool quoted, const String& value) const
 {
-    return StatementHead() + FieldReference() + " = " + ValueLiteral(quoted, value);
+    return ExactStatement(Target(), {true, quoted, value});
 }
 
 String TFindForm::BuildWildcardStatement(bool quoted, const String& value) const
 {
-    return StatementHead() + FieldReference() + " LIKE " + ValueLiteral(quoted, value);
+    return WildcardStatement(Target(), {true, quoted, value});
 }
 
 String TFindForm::BuildRangeStatement(bool quoted, const String& lowValue, const String& highValue) const
 {
-    const String field = FieldReference();
-    return StatementHead() + field + " >= " + ValueLiteral(quoted, lowValue) + " AND " + field +
-           " <= " + ValueLiteral(quoted, highValue);
+    return RangeStatement(Target(), {true, quoted, lowValue}, {true, quoted, highValue});
 }
 
 void TFindForm::ShowStatus(const String& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/FindStatement.h"
 #include "data/Field.h"
 #include "toolkit/Form.h"
 #include "toolkit/Set.h"
@@ -28,10 +29,6 @@ namespace findermessages {
 inline constexpr const char* kExactMatch = "Exact Match";
 inline constexpr const char* kWildcardMatch = "Wildcard Match";
 inline constexpr const char* kRangeMatch = "Range Match";
-inline constexpr const char* kLogicalMismatch = "Data type entered does not match logical field type.";
-inline constexpr const char* kIntegerMismatch = "Data type entered does not match integer field type.";
-inline constexpr const char* kFloatMismatch = "Data type entered does not match floating point field type.";
-inline constexpr const char* kDateTimeMismatch = "Data type entered does not match datetime field type.";
 inline constexpr const char* kSearching = "Searching table. Please wait.";
 inline constexpr const char* kMatchesFound = " matched occurrence(s) found.";
 inline constexpr const char* kNoMatches = "No matches were found.";
@@ -143,8 +140,8 @@ private:
     // The search table; raises when there is none (it was freed).
     TTable& Table() const;
     TField* SearchField() const;
-    String StatementHead() const;
-    String FieldReference() const;
+    // The search table and field as the statements name them.
+    TSearchTarget Target() const;
     bool LocalTable() const;
     void ShowStatus(const String& text);
     void ShowOccurrence(const char* wording);

@@ -1,22 +1,9 @@
 #pragma once
 
+#include "components/LocateError.h"
 #include "toolkit/Component.h"
-#include "toolkit/Exceptions.h"
 
 class TTable;
-
-// A locate component set up wrongly: no table, a closed table or one without an index.
-class ETDBLocateError : public Exception
-{
-public:
-    using Exception::Exception;
-};
-
-namespace locatemessages {
-inline constexpr const char* kSearchTableNotAssigned = "SearchTable property is not assigned";
-inline constexpr const char* kSearchTableNotActive = "Specified search table is not active.";
-inline constexpr const char* kSearchTableNotIndexed = "Specified search table must be indexed.";
-} // namespace locatemessages
 
 // Finds the records of one indexed table by the value of one of its fields. Execute opens a
 // new, modeless "Locate Field Value" dialog (TFindForm) on the table each time; the dialog

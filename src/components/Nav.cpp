@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -42,6 +43,24 @@ const char* const kStandardHints[kNavButtonCount] = {
     datamessages::kRefreshRecord,
     nullptr,
     nullptr,
+};
+
+// The buttons the platform's navigator has too do what its buttons do; the others have none.
+const std::optional<TNavigatorAction> kCommonActions[kNavButtonCount] = {
+    TNavigatorAction::First,
+    std::nullopt,
+    TNavigatorAction::Prior,
+    TNavigatorAction::Next,
+    std::nullopt,
+    TNavigatorAction::Last,
+    TNavigatorAction::Insert,
+    TNavigatorAction::Delete,
+    TNavigatorAction::Edit,
+    TNavigatorAction::Post,
+    TNavigatorAction::Cancel,
+    TNavigatorAction::Refresh,
+    std::nullopt,
+    std::nullopt,
 };
 
 // A jump of any size and sign reaches the dataset whole; the dataset stops at either end.
@@ -224,15 +243,7 @@ void TDBNavigatorSpec::SetHints(const TStrings& hints)
 void TDBNavigatorSpec::AssignHints()
 {
     for (int i = 0; i < kNavButtonCount; ++i) {
-        const char* standard = kStandardHints[i];
-        m_buttons[static_cast<std::size_t>(i)]->SetHint(standard ? MessageText(standard) : String());
-    }
-    const int walked = std::min(m_hints.Count(), kNavButtonCount);
-    for (int i = 0; i < walked; ++i) {
-        const String hint = m_hints.Strings(i);
-        if (!hint.isEmpty()) {
-            m_buttons[static_cast<std::size_t>(i)]->SetHint(hint);
-        }
+        m_buttons[static_cast<std::size_t>(i)]->SetHint(NavigatorHint(m_hints, i, kStandardHints[i]));
     }
 }
 
@@ -241,10 +252,7 @@ void TDBNavigatorSpec::FitButtons(int& width, int& height)
     if (ComponentState().Contains(csLoading) || !m_buttons[0]) {
         return;
     }
-    std::vector<bool> visible(kNavButtonCount);
-    for (int i = 0; i < kNavButtonCount; ++i) {
-        visible[static_cast<std::size_t>(i)] = m_visibleButtons.Contains(static_cast<TNavigateBtn>(i));
-    }
+    const std::vector<bool> visible = NavigatorVisibility(m_visibleButtons, kNavButtonCount);
     const TNavigatorLayout layout =
         FitNavigatorButtons(visible, Align() != alNone, m_minCellSize.X, m_minCellSize.Y, width, height);
     m_cellWidth = layout.CellWidth;
@@ -308,42 +316,15 @@ void TDBNavigatorSpec::HandleButton(TNavigateBtn button)
     TDataSource* source = m_dataLink->DataSource();
     TDataSet* set = source ? source->DataSet() : nullptr;
     if (set && source->State() != dsInactive) {
+        if (const std::optional<TNavigatorAction> action = kCommonActions[button]) {
+            RunNavigatorAction(*set, *action, m_confirmDelete);
+        }
         switch (button) {
-        case nbFirst:
-            set->First();
-            break;
-        case nbLast:
-            set->Last();
-            break;
-        case nbPrior:
-            set->Prior();
-            break;
-        case nbNext:
-            set->Next();
-            break;
         case nbRW:
             set->MoveBy(JumpDistance(m_jump, true));
             break;
         case nbFF:
             set->MoveBy(JumpDistance(m_jump, false));
-            break;
-        case nbInsert:
-            set->Insert();
-            break;
-        case nbEdit:
-            set->Edit();
-            break;
-        case nbPost:
-            set->Post();
-            break;
-        case nbCancel:
-            set->Cancel();
-            break;
-        case nbRefresh:
-            set->Refresh();
-            break;
-        case nbDelete:
-            DeleteRecordConfirmed(*set, m_confirmDelete);
             break;
         case nbMark: {
             TBookmark previous = m_savedBookmark;
@@ -358,6 +339,8 @@ void TDBNavigatorSpec::HandleButton(TNavigateBtn button)
                 set->GotoBookmark(m_savedBookmark);
             }
             break;
+        default:
+            break;
         }
     }
     if (OnClick && !ComponentState().Contains(csDesigning)) {
@@ -367,15 +350,12 @@ void TDBNavigatorSpec::HandleButton(TNavigateBtn button)
 
 void TDBNavigatorSpec::RefreshMoveButtons()
 {
-    TDataSet* set = m_dataLink->DataSet();
-    const bool active = Enabled() && m_dataLink->Active() && set;
-    const bool up = active && !set->Bof();
-    const bool down = active && !set->Eof();
-    Buttons(nbFirst)->SetEnabled(up);
-    Buttons(nbPrior)->SetEnabled(up);
-    Buttons(nbNext)->SetEnabled(down);
-    Buttons(nbLast)->SetEnabled(down);
-    Buttons(nbDelete)->SetEnabled(active && set->CanModify() && !(set->Bof() && set->Eof()));
+    const TNavigatorMoves moves = NavigatorMoves(Enabled() && m_dataLink->Active(), m_dataLink->DataSet());
+    Buttons(nbFirst)->SetEnabled(moves.First);
+    Buttons(nbPrior)->SetEnabled(moves.Prior);
+    Buttons(nbNext)->SetEnabled(moves.Next);
+    Buttons(nbLast)->SetEnabled(moves.Last);
+    Buttons(nbDelete)->SetEnabled(moves.Delete);
     Buttons(nbFF)->SetEnabled(Buttons(nbNext)->Enabled());
     Buttons(nbRW)->SetEnabled(Buttons(nbPrior)->Enabled());
     RefreshBookmarkButtons();
@@ -385,10 +365,11 @@ void TDBNavigatorSpec::RefreshEditButtons()
 {
     TDataSet* set = m_dataLink->DataSet();
     const bool canModify = Enabled() && m_dataLink->Active() && set && set->CanModify();
-    Buttons(nbInsert)->SetEnabled(canModify);
-    Buttons(nbEdit)->SetEnabled(canModify && !m_dataLink->Editing());
-    Buttons(nbPost)->SetEnabled(canModify && m_dataLink->Editing());
-    Buttons(nbCancel)->SetEnabled(canModify && m_dataLink->Editing());
+    const TNavigatorEdits edits = NavigatorEdits(canModify, m_dataLink->Editing());
+    Buttons(nbInsert)->SetEnabled(edits.Insert);
+    Buttons(nbEdit)->SetEnabled(edits.Edit);
+    Buttons(nbPost)->SetEnabled(edits.Post);
+    Buttons(nbCancel)->SetEnabled(edits.Cancel);
     // Query results are never re-read through the bar.
     Buttons(nbRefresh)->SetEnabled(!(set && set->InheritsFrom<TQuery>()));
     RefreshBookmarkButtons();

@@ -22,6 +22,12 @@ const char* const kStandardHints[kDBNavigatorButtonCount] = {
     datamessages::kRefreshRecord,
 };
 
+const TNavigatorAction kActions[kDBNavigatorButtonCount] = {
+    TNavigatorAction::First,  TNavigatorAction::Prior,   TNavigatorAction::Next, TNavigatorAction::Last,
+    TNavigatorAction::Insert, TNavigatorAction::Delete,  TNavigatorAction::Edit, TNavigatorAction::Post,
+    TNavigatorAction::Cancel, TNavigatorAction::Refresh,
+};
+
 } // namespace
 
 TDBNavigator::TDBNavigator(TComponent* owner)
@@ -82,9 +88,7 @@ void TDBNavigator::SetHints(const TStrings& hints)
 void TDBNavigator::AssignHints()
 {
     for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
-        const String own = i < m_hints.Count() ? m_hints.Strings(i) : String();
-        m_buttons[static_cast<std::size_t>(i)]->SetHint(own.isEmpty() ? MessageText(kStandardHints[i])
-                                                                      : own);
+        m_buttons[static_cast<std::size_t>(i)]->SetHint(NavigatorHint(m_hints, i, kStandardHints[i]));
     }
 }
 
@@ -93,38 +97,7 @@ void TDBNavigator::BtnClick(TDBNavigateBtn button)
     TDataSource* source = m_dataLink->DataSource();
     TDataSet* set = m_dataLink->DataSet();
     if (source && set && source->State() != dsInactive) {
-        switch (button) {
-        case TDBNavigateBtn::nbFirst:
-            set->First();
-            break;
-        case TDBNavigateBtn::nbPrior:
-            set->Prior();
-            break;
-        case TDBNavigateBtn::nbNext:
-            set->Next();
-            break;
-        case TDBNavigateBtn::nbLast:
-            set->Last();
-            break;
-        case TDBNavigateBtn::nbInsert:
-            set->Insert();
-            break;
-        case TDBNavigateBtn::nbDelete:
-            DeleteRecordConfirmed(*set, m_confirmDelete);
-            break;
-        case TDBNavigateBtn::nbEdit:
-            set->Edit();
-            break;
-        case TDBNavigateBtn::nbPost:
-            set->Post();
-            break;
-        case TDBNavigateBtn::nbCancel:
-            set->Cancel();
-            break;
-        case TDBNavigateBtn::nbRefresh:
-            set->Refresh();
-            break;
-        }
+        RunNavigatorAction(*set, kActions[Index(button)], m_confirmDelete);
     }
     if (OnClick && !ComponentState().Contains(csDesigning)) {
         OnClick(this, button);
@@ -157,10 +130,7 @@ void TDBNavigator::FitButtons(int& width, int& height)
         return;
     }
     m_fitting = true;
-    std::vector<bool> visible(kDBNavigatorButtonCount);
-    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
-        visible[static_cast<std::size_t>(i)] = m_visibleButtons.Contains(static_cast<TDBNavigateBtn>(i));
-    }
+    const std::vector<bool> visible = NavigatorVisibility(m_visibleButtons, kDBNavigatorButtonCount);
     const TNavigatorLayout layout =
         FitNavigatorButtons(visible, Align() != alNone, kMinButtonWidth, kMinButtonHeight, width, height);
     for (std::size_t i = 0; i < visible.size(); ++i) {
@@ -203,25 +173,23 @@ void TDBNavigator::EnabledChanged()
 
 void TDBNavigator::DataChanged()
 {
-    TDataSet* set = m_dataLink->DataSet();
-    const bool active = Enabled() && m_dataLink->Active() && set;
-    const bool up = active && !set->Bof();
-    const bool down = active && !set->Eof();
-    Buttons(TDBNavigateBtn::nbFirst)->SetEnabled(up);
-    Buttons(TDBNavigateBtn::nbPrior)->SetEnabled(up);
-    Buttons(TDBNavigateBtn::nbNext)->SetEnabled(down);
-    Buttons(TDBNavigateBtn::nbLast)->SetEnabled(down);
-    Buttons(TDBNavigateBtn::nbDelete)->SetEnabled(active && set->CanModify() && !(set->Bof() && set->Eof()));
+    const TNavigatorMoves moves = NavigatorMoves(Enabled() && m_dataLink->Active(), m_dataLink->DataSet());
+    Buttons(TDBNavigateBtn::nbFirst)->SetEnabled(moves.First);
+    Buttons(TDBNavigateBtn::nbPrior)->SetEnabled(moves.Prior);
+    Buttons(TDBNavigateBtn::nbNext)->SetEnabled(moves.Next);
+    Buttons(TDBNavigateBtn::nbLast)->SetEnabled(moves.Last);
+    Buttons(TDBNavigateBtn::nbDelete)->SetEnabled(moves.Delete);
 }
 
 void TDBNavigator::EditingChanged()
 {
     TDataSet* set = m_dataLink->DataSet();
     const bool canModify = Enabled() && m_dataLink->Active() && set && set->CanModify();
-    Buttons(TDBNavigateBtn::nbInsert)->SetEnabled(canModify);
-    Buttons(TDBNavigateBtn::nbEdit)->SetEnabled(canModify && !m_dataLink->Editing());
-    Buttons(TDBNavigateBtn::nbPost)->SetEnabled(canModify && m_dataLink->Editing());
-    Buttons(TDBNavigateBtn::nbCancel)->SetEnabled(canModify && m_dataLink->Editing());
+    const TNavigatorEdits edits = NavigatorEdits(canModify, m_dataLink->Editing());
+    Buttons(TDBNavigateBtn::nbInsert)->SetEnabled(edits.Insert);
+    Buttons(TDBNavigateBtn::nbEdit)->SetEnabled(edits.Edit);
+    Buttons(TDBNavigateBtn::nbPost)->SetEnabled(edits.Post);
+    Buttons(TDBNavigateBtn::nbCancel)->SetEnabled(edits.Cancel);
     Buttons(TDBNavigateBtn::nbRefresh)->SetEnabled(canModify);
 }
 

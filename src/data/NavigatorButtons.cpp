@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageSeam.h"
+#include "toolkit/Strings.h"
 
 #include <algorithm>
 
@@ -49,4 +50,64 @@ bool DeleteRecordConfirmed(TDataSet& dataSet, bool confirm)
     }
     dataSet.Delete();
     return true;
+}
+
+void RunNavigatorAction(TDataSet& dataSet, TNavigatorAction action, bool confirmDelete)
+{
+    switch (action) {
+    case TNavigatorAction::First:
+        dataSet.First();
+        break;
+    case TNavigatorAction::Prior:
+        dataSet.Prior();
+        break;
+    case TNavigatorAction::Next:
+        dataSet.Next();
+        break;
+    case TNavigatorAction::Last:
+        dataSet.Last();
+        break;
+    case TNavigatorAction::Insert:
+        dataSet.Insert();
+        break;
+    case TNavigatorAction::Delete:
+        DeleteRecordConfirmed(dataSet, confirmDelete);
+        break;
+    case TNavigatorAction::Edit:
+        dataSet.Edit();
+        break;
+    case TNavigatorAction::Post:
+        dataSet.Post();
+        break;
+    case TNavigatorAction::Cancel:
+        dataSet.Cancel();
+        break;
+    case TNavigatorAction::Refresh:
+        dataSet.Refresh();
+        break;
+    }
+}
+
+TNavigatorMoves NavigatorMoves(bool active, const TDataSet* dataSet)
+{
+    if (!active || !dataSet) {
+        return {};
+    }
+    const bool up = !dataSet->Bof();
+    const bool down = !dataSet->Eof();
+    return {up, up, down, down, dataSet->CanModify() && !(dataSet->Bof() && dataSet->Eof())};
+}
+
+TNavigatorEdits NavigatorEdits(bool canModify, bool editing)
+{
+    return {canModify, canModify && !editing, canModify && editing, canModify && editing};
+}
+
+String NavigatorHint(const TStrings& hints, int index, const char* standard)
+{
+    const String own = index < hints.Count() ? hints.Strings(index) : String();
+    if (!own.isEmpty()) {
+        return own;
+    }
+    return standard ? MessageText(standard) : String();
 }

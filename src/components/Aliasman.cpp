@@ -24,12 +24,7 @@ constexpr std::size_t kShortStringBytes = 256;
 // character is split.
 void CopyCut(const std::string& text, char* destination, std::size_t size)
 {
-    std::size_t length = std::min(text.size(), size - 1);
-    if (length < text.size()) {
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) {
-            --length;
-        }
-    }
+    const std::size_t length = engine::Utf8CutLength(text, size - 1);
     std::memcpy(destination, text.data(), length);
     destination[length] = '\0';
 }

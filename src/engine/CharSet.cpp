@@ -13,19 +13,25 @@ Status CopyText(const char* source, char* destination, std::size_t size)
     if (!source || !destination || size == 0) {
         return Fail(kInvalidParameter, "Kein Text oder kein Zielpuffer.");
     }
-    std::size_t length = std::strlen(source);
-    if (length >= size) {
-        length = size - 1;
-        while (length > 0 && (static_cast<unsigned char>(source[length]) & 0xc0) == 0x80) {
-            --length;
-        }
-    }
+    const std::size_t length = Utf8CutLength(source, size - 1);
     std::memmove(destination, source, length);
     destination[length] = '\0';
     return kOk;
 }
 
 } // namespace
+
+std::size_t Utf8CutLength(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes) {
+        return text.size();
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) {
+        --end;
+    }
+    return end;
+}
 
 Status AnsiToNative(const char* source, char* destination, std::size_t size)
 {

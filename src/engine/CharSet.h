@@ -3,6 +3,7 @@
 #include "engine/Status.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace engine {
 
@@ -12,5 +13,9 @@ namespace engine {
 // zero-terminated. Source and destination may be the same buffer.
 Status AnsiToNative(const char* source, char* destination, std::size_t size);
 Status NativeToAnsi(const char* source, char* destination, std::size_t size);
+
+// How much of UTF-8 `text` fits `maxBytes` without splitting a character: all of it when it is
+// short enough, otherwise up to the start of the character that would not fit whole.
+std::size_t Utf8CutLength(std::string_view text, std::size_t maxBytes);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Configuration.h"
 
+#include "engine/CharSet.h"
 #include "engine/ConfigFile.h"
 #include "engine/EngineState.h"
 #include "engine/FieldTypes.h"
@@ -21,14 +22,7 @@ constexpr std::size_t kMaxValueBytes = kParameterSlotSize - 1;
 // Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
 std::string CutToBytes(std::string text, std::size_t bytes)
 {
-    if (text.size() <= bytes) {
-        return text;
-    }
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) {
-        --end;
-    }
-    text.resize(end);
+    text.resize(Utf8CutLength(text, bytes));
     return text;
 }
 

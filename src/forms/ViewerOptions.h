@@ -78,8 +78,8 @@ public:
     TViewerOptions& Options() { return m_options; }
     const TViewerOptions& Options() const { return m_options; }
 
-    // Main window shown: LoadOptions when the INI file's "AutomaticLoadOptions" / "Load"
-    // (true when missing) says so.
+    // Main window shown: attaches the Options window to this record, then LoadOptions when the
+    // INI file's "AutomaticLoadOptions" / "Load" (true when missing) says so.
     void MainFormShow();
     // Main window closing: StoreOptions when the record says so. The record goes with the
     // session.

@@ -38,7 +38,7 @@ TEST(FindStatement, TypedValuesFitTheirFieldTypeOrSayWhy)
         SCOPED_TRACE(c.typed);
         const TSearchValue value = ReadSearchValue(c.type, c.typed);
         EXPECT_EQ(value.Fits, c.mismatch == nullptr);
-        EXPECT_EQ(value.Mismatch, c.mismatch);
+        EXPECT_STREQ(value.Mismatch, c.mismatch);
         EXPECT_EQ(value.Quoted, c.quoted);
         EXPECT_EQ(value.Text, c.text);
     }

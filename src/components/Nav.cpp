@@ -163,13 +163,13 @@ void TNavDataLink::EditingChanged()
 // ---------------------------------------------------------------------------------------
 
 TDBNavigatorSpec::TDBNavigatorSpec(TComponent* owner)
-    : TCustomPanel(owner), m_dataLink(std::make_unique<TNavDataLink>(this))
+    : TNavigatorBar(owner, kStandardHints, kNavButtonCount), m_dataLink(std::make_unique<TNavDataLink>(this))
 {
     RegisterNavGlyphs();
     SetControlStyle(
         ControlStyle().Exclude(csAcceptsControls).Exclude(csSetCaption).Include(csOpaque).Include(csFramed));
     for (const char* hint : kDefaultHints) {
-        m_hints.Add(MessageText(hint));
+        HintList().Add(MessageText(hint));
     }
     SetShowHint(true);
     BuildButtons();
@@ -204,6 +204,7 @@ void TDBNavigatorSpec::BuildButtons()
         };
         button->SetParent(this);
         m_buttons[static_cast<std::size_t>(i)] = button;
+        SetBarButton(i, button);
         x += m_minCellSize.X;
     }
     AssignHints();
@@ -232,19 +233,6 @@ void TDBNavigatorSpec::SetVisibleButtons(TButtonSet buttons)
     }
     RefitCurrentSize();
     Invalidate();
-}
-
-void TDBNavigatorSpec::SetHints(const TStrings& hints)
-{
-    m_hints.Assign(hints);
-    AssignHints();
-}
-
-void TDBNavigatorSpec::AssignHints()
-{
-    for (int i = 0; i < kNavButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)]->SetHint(NavigatorHint(m_hints, i, kStandardHints[i]));
-    }
 }
 
 void TDBNavigatorSpec::FitButtons(int& width, int& height)
@@ -278,18 +266,18 @@ void TDBNavigatorSpec::RefitCurrentSize()
 void TDBNavigatorSpec::SetBounds(int left, int top, int width, int height)
 {
     FitButtons(width, height);
-    TCustomPanel::SetBounds(left, top, width, height);
+    TNavigatorBar::SetBounds(left, top, width, height);
 }
 
 void TDBNavigatorSpec::Resize()
 {
-    TCustomPanel::Resize();
+    TNavigatorBar::Resize();
     RefitCurrentSize();
 }
 
 void TDBNavigatorSpec::Loaded()
 {
-    TCustomPanel::Loaded();
+    TNavigatorBar::Loaded();
     RefitCurrentSize();
     AssignHints();
     RefreshAllButtons();
@@ -297,7 +285,7 @@ void TDBNavigatorSpec::Loaded()
 
 void TDBNavigatorSpec::EnabledChanged()
 {
-    TCustomPanel::EnabledChanged();
+    TNavigatorBar::EnabledChanged();
     if (!ComponentState().Contains(csLoading)) {
         RefreshAllButtons();
     }
@@ -305,7 +293,7 @@ void TDBNavigatorSpec::EnabledChanged()
 
 void TDBNavigatorSpec::Notification(TComponent* component, TOperation operation)
 {
-    TCustomPanel::Notification(component, operation);
+    TNavigatorBar::Notification(component, operation);
     if (operation == opRemove && m_dataLink && component == m_dataLink->DataSource()) {
         SetDataSource(nullptr);
     }
@@ -313,11 +301,9 @@ void TDBNavigatorSpec::Notification(TComponent* component, TOperation operation)
 
 void TDBNavigatorSpec::HandleButton(TNavigateBtn button)
 {
-    TDataSource* source = m_dataLink->DataSource();
-    TDataSet* set = source ? source->DataSet() : nullptr;
-    if (set && source->State() != dsInactive) {
+    if (TDataSet* set = ActionDataSet(m_dataLink->DataSource())) {
         if (const std::optional<TNavigatorAction> action = kCommonActions[button]) {
-            RunNavigatorAction(*set, *action, m_confirmDelete);
+            RunNavigatorAction(*set, *action, ConfirmDelete());
         }
         switch (button) {
         case nbRW:
@@ -397,7 +383,7 @@ void TDBNavigatorSpec::RefreshAllButtons()
 
 void TDBNavigatorSpec::KeyDown(Word& key, TShiftState shift)
 {
-    TCustomPanel::KeyDown(key, shift);
+    TNavigatorBar::KeyDown(key, shift);
     switch (key) {
     case VK_RIGHT:
         MoveFocusMark(1);
@@ -456,12 +442,12 @@ void TDBNavigatorSpec::ButtonMouseDown(TNavigateBtn kind)
 
 void TDBNavigatorSpec::DoEnter()
 {
-    TCustomPanel::DoEnter();
+    TNavigatorBar::DoEnter();
     Buttons(m_focusedIndex)->Invalidate();
 }
 
 void TDBNavigatorSpec::DoExit()
 {
-    TCustomPanel::DoExit();
+    TNavigatorBar::DoExit();
     Buttons(m_focusedIndex)->Invalidate();
 }

@@ -2,11 +2,10 @@
 
 #include "data/Bookmark.h"
 #include "data/DataLink.h"
+#include "data/NavigatorBar.h"
 #include "toolkit/Geometry.h"
-#include "toolkit/Panel.h"
 #include "toolkit/Set.h"
 #include "toolkit/SpeedButton.h"
-#include "toolkit/Strings.h"
 
 #include <array>
 #include <functional>
@@ -90,7 +89,7 @@ private:
 // pixel; a bar that is not aligned is trimmed to whole cells of at least 20 pixels. From the
 // keyboard, the arrow keys move a focus mark over the visible buttons and space presses the
 // marked one.
-class TDBNavigatorSpec : public TCustomPanel
+class TDBNavigatorSpec : public TNavigatorBar
 {
 public:
     explicit TDBNavigatorSpec(TComponent* owner);
@@ -106,11 +105,6 @@ public:
     void SetVisibleButtons(TButtonSet buttons);
     int Jump() const { return m_jump; }
     void SetJump(int value) { m_jump = value; }
-    // One hint per button by index; an empty entry keeps the button's standard hint.
-    const TStringList& Hints() const { return m_hints; }
-    void SetHints(const TStrings& hints);
-    bool ConfirmDelete() const { return m_confirmDelete; }
-    void SetConfirmDelete(bool value) { m_confirmDelete = value; }
 
     TNavButton* Buttons(TNavigateBtn button) const { return m_buttons[static_cast<std::size_t>(button)]; }
     int CellWidth() const { return m_cellWidth; }
@@ -122,7 +116,6 @@ public:
     // Performs the button's action on the dataset, then OnClick (also when there was nothing
     // to act on). Dataset errors are not caught.
     void HandleButton(TNavigateBtn button);
-    void AssignHints();
     void RefreshMoveButtons();
     void RefreshEditButtons();
     void RefreshAllButtons();
@@ -157,11 +150,9 @@ private:
 
     std::unique_ptr<TNavDataLink> m_dataLink;
     TButtonSet m_visibleButtons{kAllButtons};
-    TStringList m_hints;
     int m_cellWidth{0};
     TPoint m_minCellSize{kMinCellSize};
     TNavigateBtn m_focusedIndex{nbFirst};
-    bool m_confirmDelete{true};
     TBookmark m_savedBookmark;
     int m_jump{50};
     // Owned as children of the bar.

@@ -31,7 +31,8 @@ const TNavigatorAction kActions[kDBNavigatorButtonCount] = {
 } // namespace
 
 TDBNavigator::TDBNavigator(TComponent* owner)
-    : TCustomPanel(owner), m_dataLink(std::make_unique<TNavigatorDataLink>(*this))
+    : TNavigatorBar(owner, kStandardHints, kDBNavigatorButtonCount),
+      m_dataLink(std::make_unique<TNavigatorDataLink>(*this))
 {
     RegisterNavigatorGlyphs();
     SetControlStyle(ControlStyle().Exclude(csAcceptsControls).Exclude(csSetCaption).Include(csOpaque));
@@ -46,15 +47,16 @@ TDBNavigator::TDBNavigator(TComponent* owner)
         button->OnClick = [this, kind](TObject*) { BtnClick(kind); };
         button->SetParent(this);
         m_buttons[static_cast<std::size_t>(i)] = button;
+        SetBarButton(i, button);
     }
     AssignHints();
-    m_hints.OnChange = [this](TObject*) { AssignHints(); };
+    HintList().OnChange = [this](TObject*) { AssignHints(); };
     SetBounds(0, 0, 241, 25);
 }
 
 TDBNavigator::~TDBNavigator()
 {
-    m_hints.OnChange = nullptr;
+    HintList().OnChange = nullptr;
     m_dataLink->SetDataSource(nullptr);
 }
 
@@ -79,25 +81,10 @@ void TDBNavigator::SetVisibleButtons(TDBButtonSet buttons)
     Invalidate();
 }
 
-void TDBNavigator::SetHints(const TStrings& hints)
-{
-    m_hints.Assign(hints);
-    AssignHints();
-}
-
-void TDBNavigator::AssignHints()
-{
-    for (int i = 0; i < kDBNavigatorButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)]->SetHint(NavigatorHint(m_hints, i, kStandardHints[i]));
-    }
-}
-
 void TDBNavigator::BtnClick(TDBNavigateBtn button)
 {
-    TDataSource* source = m_dataLink->DataSource();
-    TDataSet* set = m_dataLink->DataSet();
-    if (source && set && source->State() != dsInactive) {
-        RunNavigatorAction(*set, kActions[Index(button)], m_confirmDelete);
+    if (TDataSet* set = ActionDataSet(m_dataLink->DataSource())) {
+        RunNavigatorAction(*set, kActions[Index(button)], ConfirmDelete());
     }
     if (OnClick && !ComponentState().Contains(csDesigning)) {
         OnClick(this, button);
@@ -107,12 +94,12 @@ void TDBNavigator::BtnClick(TDBNavigateBtn button)
 void TDBNavigator::SetBounds(int left, int top, int width, int height)
 {
     FitButtons(width, height);
-    TCustomPanel::SetBounds(left, top, width, height);
+    TNavigatorBar::SetBounds(left, top, width, height);
 }
 
 void TDBNavigator::Resize()
 {
-    TCustomPanel::Resize();
+    TNavigatorBar::Resize();
     if (m_fitting) {
         return;
     }
@@ -145,7 +132,7 @@ void TDBNavigator::FitButtons(int& width, int& height)
 
 void TDBNavigator::Notification(TComponent* component, TOperation operation)
 {
-    TCustomPanel::Notification(component, operation);
+    TNavigatorBar::Notification(component, operation);
     if (operation == opRemove && m_dataLink && component == m_dataLink->DataSource()) {
         m_dataLink->SetDataSource(nullptr);
         ActiveChanged();
@@ -154,7 +141,7 @@ void TDBNavigator::Notification(TComponent* component, TOperation operation)
 
 void TDBNavigator::Loaded()
 {
-    TCustomPanel::Loaded();
+    TNavigatorBar::Loaded();
     int width = Width();
     int height = Height();
     FitButtons(width, height);
@@ -165,7 +152,7 @@ void TDBNavigator::Loaded()
 
 void TDBNavigator::EnabledChanged()
 {
-    TCustomPanel::EnabledChanged();
+    TNavigatorBar::EnabledChanged();
     if (!ComponentState().Contains(csLoading)) {
         ActiveChanged();
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "toolkit/Panel.h"
+#include "data/NavigatorBar.h"
 #include "toolkit/Set.h"
-#include "toolkit/Strings.h"
 
 #include <array>
 #include <functional>
@@ -38,7 +37,7 @@ using TDBNavClickEvent = std::function<void(TObject* Sender, TDBNavigateBtn Butt
 // width (neighbours overlap by one pixel); a bar that is not aligned takes the width its
 // visible buttons need. Every button has the platform's standard hint unless Hints gives
 // another at its index.
-class TDBNavigator : public TCustomPanel
+class TDBNavigator : public TNavigatorBar
 {
 public:
     explicit TDBNavigator(TComponent* owner);
@@ -53,13 +52,6 @@ public:
         TDBNavigateBtn::nbCancel, TDBNavigateBtn::nbRefresh};
     TDBButtonSet VisibleButtons() const { return m_visibleButtons; }
     void SetVisibleButtons(TDBButtonSet buttons);
-    // One hint per button by index; an empty entry keeps the standard hint.
-    const TStringList& Hints() const { return m_hints; }
-    void SetHints(const TStrings& hints);
-    // Ask before deleting (the platform's "delete record?" box).
-    bool ConfirmDelete() const { return m_confirmDelete; }
-    void SetConfirmDelete(bool value) { m_confirmDelete = value; }
-
     TSpeedButton* Buttons(TDBNavigateBtn button) const { return m_buttons[Index(button)]; }
     // Performs the button's action, then OnClick; a program may press a button this way.
     void BtnClick(TDBNavigateBtn button);
@@ -79,7 +71,6 @@ private:
     friend class TNavigatorDataLink;
 
     static std::size_t Index(TDBNavigateBtn button) { return static_cast<std::size_t>(button); }
-    void AssignHints();
     // Lays the visible buttons out over `width`; a bar that is not aligned answers the width it needs.
     void FitButtons(int& width, int& height);
     void DataChanged();
@@ -89,7 +80,5 @@ private:
     std::unique_ptr<TNavigatorDataLink> m_dataLink;
     std::array<TSpeedButton*, kDBNavigatorButtonCount> m_buttons{};
     TDBButtonSet m_visibleButtons{kAllButtons};
-    TStringList m_hints;
-    bool m_confirmDelete{true};
     bool m_fitting{false};
 };

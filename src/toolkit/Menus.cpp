@@ -107,7 +107,9 @@ void TMenuItem::SetCaption(const String& caption)
     }
     const bool wasSeparator = IsSeparator();
     m_caption = caption;
-    m_private->action->setText(caption);
+    // The caption "-" only marks a separator; Qt's styles would draw a separator's text
+    // beside its line.
+    m_private->action->setText(IsSeparator() ? String() : caption);
     m_private->action->setSeparator(IsSeparator());
     if (wasSeparator != IsSeparator() && m_parent) {
         m_parent->Rebuild();

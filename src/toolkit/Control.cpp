@@ -178,7 +178,7 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Enter:
-        if (Application && widget == control->Widget()) {
+        if (Application && widget == control->Widget() && !MenuHintShowing()) {
             // Qt enters every widget from the window down to the one under the pointer; all
             // of them report that innermost one, so the hint changes once per move.
             const QPointF global = static_cast<QEnterEvent*>(event)->globalPosition();
@@ -193,12 +193,12 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Leave:
-        if (Application && widget == control->Widget()) {
+        if (Application && widget == control->Widget() && !MenuHintShowing()) {
             // Wait: leaving one control is mostly entering the next, which sets the hint itself.
             g_pendingLeave.pending = true;
             g_pendingLeave.target = control->Parent() ? control->Parent()->Widget() : nullptr;
             QTimer::singleShot(0, qApp, [] {
-                if (!g_pendingLeave.pending || !Application) {
+                if (!g_pendingLeave.pending || !Application || MenuHintShowing()) {
                     return;
                 }
                 g_pendingLeave.pending = false;

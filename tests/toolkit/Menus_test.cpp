@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,48 @@ TEST_F(OpenMenuFixture, SeparatorIsALineWithoutItsCaption)
                 << "pixel " << x - area.left() << "," << y - area.top() << " of the separator";
         }
     }
+}
+
+TEST_F(OpenMenuFixture, StatusHintFollowsTheHighlightByKeyboardAndMouseAndClearsWhenTheMenuCloses)
+{
+    TMenuItem* file = Item(menu->Items(), "&File", "File: Exit");
+    Item(file, "&Exit", "Exit");
+    TMenuItem* record = Item(menu->Items(), "&Record", "Record: Next, Prior, First, Last");
+    Item(record, "&Next Record", "Next record");
+    TMenuItem* prior = Item(record, "&Prior Record", "Prior record");
+    prior->SetEnabled(false);
+    Item(record, "-");
+    Item(record, "&First Record", "First record");
+    ShowForm();
+    QWidget* window = form->Widget();
+    auto hint = [&] {
+        Pump();
+        return app.Hint();
+    };
+
+    // Opened by keyboard: the first item is highlighted, and so is its hint.
+    QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "Next record");
+    // A disabled item is highlighted too, with its own hint.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+    EXPECT_EQ(record->Action()->menu()->activeAction(), prior->Action());
+    EXPECT_EQ(hint(), "Prior record");
+    // Back on the bar the heading is highlighted; leaving the bar clears the hint.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "Record: Next, Prior, First, Last");
+    QTest::keyClick(Bar(), Qt::Key_Escape);
+    EXPECT_EQ(hint(), "");
+
+    // A click on a heading opens its menu with nothing in it highlighted: the heading's hint.
+    const QPoint heading = Bar()->actionGeometry(file->Action()).center();
+    QTest::mouseMove(Bar(), heading);
+    QTest::mouseClick(Bar(), Qt::LeftButton, {}, heading);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "File: Exit");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(Bar(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "");
 }

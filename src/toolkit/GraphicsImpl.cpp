@@ -17,6 +17,41 @@ TColor FromQColor(const QColor& color)
     return RGB(color.red(), color.green(), color.blue());
 }
 
+QPalette SystemColorPalette()
+{
+    QPalette palette;
+    const struct
+    {
+        QPalette::ColorRole role;
+        TColor color;
+    } roles[] = {
+        {QPalette::Window, clBtnFace},
+        {QPalette::WindowText, clWindowText},
+        {QPalette::Base, clWindow},
+        {QPalette::AlternateBase, clWindow},
+        {QPalette::Text, clWindowText},
+        {QPalette::Button, clBtnFace},
+        {QPalette::ButtonText, clBtnText},
+        {QPalette::BrightText, clHighlightText},
+        {QPalette::Light, clBtnHighlight},
+        {QPalette::Midlight, clBtnFace},
+        {QPalette::Mid, clBtnShadow},
+        {QPalette::Dark, clBtnShadow},
+        {QPalette::Shadow, clWindowFrame},
+        {QPalette::Highlight, clHighlight},
+        {QPalette::HighlightedText, clHighlightText},
+    };
+    for (const auto& r : roles) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, r.role, ToQColor(r.color));
+        }
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, ToQColor(clGrayText));
+    }
+    return palette;
+}
+
 namespace {
 
 struct FamilyMapping

@@ -120,3 +120,20 @@ TEST_F(OpenMenuFixture, StatusHintFollowsTheHighlightByKeyboardAndMouseAndClears
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(hint(), "");
 }
+
+TEST_F(OpenMenuFixture, HighlightedItemHasTheSystemHighlightColour)
+{
+    TMenuItem* record = Item(menu->Items(), "&Record");
+    TMenuItem* next = Item(record, "&Next Record");
+    ShowForm();
+    QMenu* popup = record->Action()->menu();
+    popup->popup(form->Widget()->mapToGlobal(QPoint(0, 20)));
+    popup->setActiveAction(next->Action());
+    Pump();
+    const QImage image = popup->grab().toImage();
+    const QRect area = popup->actionGeometry(next->Action());
+    popup->hide();
+    // Navy, as the combo box's and the grid's highlight: one scheme for all of them.
+    EXPECT_EQ(image.pixelColor(area.left() + 3, area.center().y()), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Inactive, QPalette::Highlight), QColor(0x00, 0x00, 0x80));
+}

@@ -107,6 +107,11 @@ QFont ToQFont(const TFont& font)
     // Bitmap-like rendering of small text: hinting to full pixels keeps metrics stable.
     qfont.setHintingPreference(QFont::PreferFullHinting);
     qfont.setKerning(false);
+    if (font.Quality() == fqNonAntialiased) {
+        qfont.setStyleStrategy(QFont::NoAntialias);
+    } else if (font.Quality() == fqAntialiased) {
+        qfont.setStyleStrategy(QFont::PreferAntialias);
+    }
     const int height = font.Height();
     if (height < 0) {
         qfont.setPixelSize(-height);

@@ -1,6 +1,7 @@
 // The main window as a user sees it: the status bar's clock in the font it was designed with.
 #include "MainWindowFixture.h"
 
+#include "components/DBPos.h"
 #include "components/PanClock.h"
 #include "toolkit/Canvas.h"
 
@@ -42,4 +43,26 @@ TEST_F(MainWindowTest, ClockShowsTheDataControlsFontWithTheWholeTwelveHourTime)
         canvas.SetFont(clock->Font());
         EXPECT_GE(right - left, canvas.TextWidth(time) - 2);
     }
+}
+
+TEST_F(MainWindowTest, PositionGaugeInvertsItsTextCleanlyOverTheButtonFace)
+{
+    TDBPos* gauge = m_form->DBPos1;
+    gauge->SetMaxValue(1000000);
+    gauge->SetProgress(1);
+    gauge->Repaint();
+    toolkittest::Pump();
+    // Every pixel is the button face or its exact inverse: no half-inverted glyph edges that
+    // would leave the digits hollow and speckled.
+    const TColor face = ColorToRGB(clBtnFace);
+    const TColor inverse = face ^ 0xFFFFFF;
+    int inverted = 0;
+    for (int y = 0; y < gauge->Height(); ++y) {
+        for (int x = 0; x < gauge->Width(); ++x) {
+            const TColor p = gauge->Canvas().Pixel(x, y);
+            EXPECT_TRUE(p == face || p == inverse) << x << "," << y;
+            inverted += p == inverse;
+        }
+    }
+    EXPECT_GT(inverted, 40) << "the text 1/1000000";
 }

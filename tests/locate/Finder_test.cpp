@@ -251,7 +251,7 @@ TEST_F(LocateTest, StepsThroughThreeMatchesWithBothWordings)
     EXPECT_TRUE(m_script.Boxes().empty());
 }
 
-TEST_F(LocateTest, AMatchTheTableCannotBeMovedToLeavesTheCounterWhereItWas)
+TEST_F(LocateTest, MatchesTheTableCannotBeMovedToLeaveItWhereItWasWhileTheCounterStepsOn)
 {
     // Decimal keys are not carried into the key, so no match can be found through this index.
     TTable* table = OpenTable("types.db", "Exact");
@@ -264,12 +264,12 @@ TEST_F(LocateTest, AMatchTheTableCannotBeMovedToLeavesTheCounterWhereItWas)
     EXPECT_EQ(table->State(), dsBrowse);
     for (int press = 0; press < 2; ++press) {
         Click(*dialog->Button2());
-        EXPECT_EQ(dialog->CurrentMatch(), 1);
+        EXPECT_EQ(dialog->CurrentMatch(), 2 + press);
         EXPECT_EQ(Status(*dialog), String("3 matched occurrence(s) found."));
-        EXPECT_TRUE(dialog->Button2()->Enabled());
-        EXPECT_FALSE(dialog->Button3()->Enabled());
-        // The match query stays on the row the counter stands for.
-        EXPECT_EQ(dialog->Query1()->RecNo(), 1);
+        EXPECT_EQ(dialog->Button2()->Enabled(), press == 0);
+        EXPECT_TRUE(dialog->Button3()->Enabled());
+        // The counter stands for the row the match query is on.
+        EXPECT_EQ(dialog->Query1()->RecNo(), 2 + press);
     }
     EXPECT_EQ(NumberOf(table, "Id"), before);
     EXPECT_TRUE(m_script.Boxes().empty());

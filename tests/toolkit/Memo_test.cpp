@@ -11,7 +11,7 @@
 
 #include <functional>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 TEST_F(ControlsFixture, MemoCopiesItsSelectionAsPlainTextOnly)
 {

@@ -1,6 +1,8 @@
 // The real message box behind the seam looks like the program's own windows: the silver face,
 // and on each button the glyph of the bitmap button of the same kind.
-#include "ToolkitTestSupport.h"
+#include "support/Input.h"
+#include "support/Printers.h"
+
 
 #include "toolkit/Application.h"
 #include "toolkit/BitBtn.h"
@@ -14,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 

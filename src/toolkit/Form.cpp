@@ -126,7 +126,9 @@ void Activate(QWidget* window)
     if (auto* form = dynamic_cast<TForm*>(TControl::FromWidget(window))) {
         form->BringToFront();
     } else {
-        window->raise();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            window->raise();
+        }
         window->activateWindow();
     }
 }
@@ -142,6 +144,16 @@ public:
     {
         static WindowOrderFilter* filter = new WindowOrderFilter(); // lives with the process
         return *filter;
+    }
+
+    // Once for each Qt application the forms live in.
+    static void WatchApplication()
+    {
+        static QPointer<QCoreApplication> watched;
+        if (watched != QCoreApplication::instance()) {
+            watched = QCoreApplication::instance();
+            watched->installEventFilter(&Instance());
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -195,8 +207,7 @@ TForm::TForm(TComponent* owner)
 {
     m_form->window = static_cast<FormWindow*>(Widget());
     m_form->window->form = this;
-    static const bool orderWatched = (qApp->installEventFilter(&WindowOrderFilter::Instance()), true);
-    (void)orderWatched;
+    WindowOrderFilter::WatchApplication();
     ForwardEventsFrom(m_form->window->client);
     m_visible = false;
     m_parentFont = false;

@@ -18,6 +18,8 @@
 #include <QScreen>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,11 +34,11 @@ TWaitForm* WaitWindowOf(TComponent* owner)
 }
 
 // Dark pixels, as the black text of a label leaves them, within a label's bounds on the screen.
-int TextPixels(const QImage& screen, const TLabel& label)
+int TextPixels(const QImage& screen, const TRect& label)
 {
     int dark = 0;
-    for (int y = label.Top(); y < label.Top() + label.Height(); ++y) {
-        for (int x = label.Left(); x < label.Left() + label.Width(); ++x) {
+    for (int y = label.Top; y < label.Bottom; ++y) {
+        for (int x = label.Left; x < label.Right; ++x) {
             if (x < screen.width() && y < screen.height() && qGray(screen.pixel(x, y)) < 64) {
                 ++dark;
             }
@@ -81,21 +83,24 @@ using WaitWhileQueryTest = programtest::MainWindowTest;
 TEST_F(WaitWhileQueryTest, WaitWindowIsOnTheScreenWithItsTextsWhileTheQueryRuns)
 {
     QImage shown;
-    TLabel* labels[2]{};
+    // The wait window is gone once the query has run: its labels' texts and places are kept.
+    std::vector<std::pair<String, TRect>> labels;
     m_form->CategoryQuery->BeforeOpen = [&](TDataSet*) {
         TWaitForm* wait = WaitWindowOf(m_form);
         ASSERT_NE(wait, nullptr);
-        labels[0] = wait->Label1;
-        labels[1] = wait->Label2;
+        for (const TLabel* label : {wait->Label1, wait->Label2}) {
+            labels.emplace_back(label->Caption(), label->BoundsRect());
+        }
         // What the window system holds of the window now, while the message loop is held up.
         shown = QGuiApplication::primaryScreen()->grabWindow(wait->Widget()->winId()).toImage();
     };
     Pick("SQL");
     ASSERT_FALSE(shown.isNull());
     // Labels lie on the panel that fills the window, inside its two-pixel border.
-    for (TLabel* label : labels) {
-        SCOPED_TRACE(label->Caption().toStdString());
-        EXPECT_GT(TextPixels(shown, *label), 20);
+    ASSERT_EQ(labels.size(), 2u);
+    for (const auto& [caption, place] : labels) {
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_GT(TextPixels(shown, place), 20);
     }
 }
 

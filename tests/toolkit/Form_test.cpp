@@ -355,11 +355,12 @@ TEST_F(FormActivationTest, FocusReturnsToTheControlThatHadItWhenAnOpenedWindowGo
     {
         const char* how;
         std::function<void(TForm*)> close;
+        bool frees;
     };
     const Case cases[] = {
-        {"hidden", [](TForm* dialog) { dialog->Hide(); }},
-        {"closed", [](TForm* dialog) { dialog->Close(); }},
-        {"freed", [](TForm* dialog) { delete dialog; }},
+        {"hidden", [](TForm* dialog) { dialog->Hide(); }, false},
+        {"closed", [](TForm* dialog) { dialog->Close(); }, false},
+        {"freed", [](TForm* dialog) { delete dialog; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -378,7 +379,7 @@ TEST_F(FormActivationTest, FocusReturnsToTheControlThatHadItWhenAnOpenedWindowGo
         EXPECT_EQ(QApplication::activeWindow(), mainForm->Widget());
         EXPECT_EQ(QApplication::focusWidget(), second->Widget());
         EXPECT_TRUE(mainForm->Active());
-        if (dialog->Visible()) {
+        if (!c.frees) {
             delete dialog;
         }
         Pump();

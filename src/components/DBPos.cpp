@@ -344,6 +344,8 @@ void TDBPos::DrawPositionText(TBitmap& image, const TRect& rect) const
     canvas.Brush().SetStyle(bsClear);
     canvas.SetFont(Font());
     canvas.Font().SetColor(clWhite);
+    // Inverted text reads cleanly only when each pixel is all text or all background.
+    canvas.Font().SetQuality(fqNonAntialiased);
     // The centring offsets are used as coordinates, not added to the rectangle's corner.
     const int x = (rect.Right - rect.Left + 1 - canvas.TextWidth(text)) / 2;
     const int y = (rect.Bottom - rect.Top + 1 - canvas.TextHeight(text)) / 2;

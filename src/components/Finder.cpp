@@ -563,21 +563,23 @@ void TFindForm::ShowOccurrence(const char* wording)
                String::number(m_matchCount));
 }
 
+// A match the table cannot be moved to is still a step: the counter follows the match query
+// past it (beeping, the status line still telling of the record shown), so the next press
+// goes on to the match after it instead of trying the same one again.
 void TFindForm::FindNextMatch()
 {
     m_query1->Next();
     if (m_query1->Eof()) {
         return;
     }
-    if (!PositionOnMatch()) {
-        // Back to the row the counter stands for, so the next step counts right.
-        m_query1->Prior();
-        Beep();
-        return;
-    }
+    const bool moved = PositionOnMatch();
     ++m_currentMatch;
     m_button3->SetEnabled(m_currentMatch > 1);
     m_button2->SetEnabled(m_currentMatch != m_matchCount);
+    if (!moved) {
+        Beep();
+        return;
+    }
     ShowOccurrence(findermessages::kNextOccurrence);
 }
 
@@ -587,13 +589,13 @@ void TFindForm::FindPriorMatch()
     if (m_query1->Bof()) {
         return;
     }
-    if (!PositionOnMatch()) {
-        m_query1->Next();
-        Beep();
-        return;
-    }
+    const bool moved = PositionOnMatch();
     --m_currentMatch;
     m_button2->SetEnabled(m_currentMatch < m_matchCount);
     m_button3->SetEnabled(m_currentMatch != 1);
+    if (!moved) {
+        Beep();
+        return;
+    }
     ShowOccurrence(findermessages::kPriorOccurrence);
 }

@@ -173,9 +173,14 @@ void TPanelClock::Paint()
 
     TRect section = client;
     if (m_panelMode == pmClock) {
-        section.Right = std::min(client.Right, m_clockWidth);
+        // A time that a ClockWidth section with a plain one-pixel frame cannot hold (a twelve-hour
+        // format's AM/PM) widens its section, at the lock sections' expense, rather than losing
+        // its end.
+        const int textWidth = canvas.TextWidth(m_clockText);
+        const int clockWidth = textWidth + 4 > m_clockWidth ? textWidth + 2 * m_bevelWidth + 2 : m_clockWidth;
+        section.Right = std::min(client.Right, clockWidth);
         DrawSection(section, m_clockText, client, colors);
-        section.Left = section.Left + m_clockWidth + m_space;
+        section.Left = section.Left + clockWidth + m_space;
         int w = (client.Right - section.Left - 3 * m_space) / 3;
         for (int i = 0; i < 3; ++i) {
             // The last section takes whatever the division left over.

@@ -373,6 +373,7 @@ void TMainForm::DescribeStatusBar()
     PanelClock1->SetAlign(alLeft);
     PanelClock1->SetHint(QStringLiteral("Click to see system resources"));
     PanelClock1->SetHint2(QStringLiteral("Click to see clock"));
+    SetDataFont(PanelClock1->Font());
     TFont alertFont;
     SetDesignFont(alertFont, "System", -13);
     PanelClock1->SetAlertFont(alertFont);

@@ -22,4 +22,7 @@ public:
     TLabel* Label5{nullptr};
     TLabel* Label4{nullptr};
     TGauge* Gauge1{nullptr};
+
+private:
+    void FitTitle();
 };

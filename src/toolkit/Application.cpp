@@ -3,6 +3,7 @@
 #include "toolkit/ControlImpl.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
+#include "toolkit/GraphicsImpl.h"
 #include "toolkit/MessageSeam.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ void TApplication::Init()
     Application = this;
     // Only Terminate ends the program; hiding the last window does not.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setPalette(SystemColorPalette());
     m_title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_private->focusConnection =
         QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {

@@ -129,6 +129,11 @@ QPixmap GlyphPixmap(const TBitmap& glyph, int numGlyphs, int index)
 
 } // namespace
 
+QPixmap KindGlyph(TBitBtnKind kind)
+{
+    return KindPixmap(kind);
+}
+
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), m_glyph(std::make_unique<TBitmap>())
 {
 }

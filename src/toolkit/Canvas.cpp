@@ -344,12 +344,14 @@ QRect ToQRect(const TRect& r)
 const TCanvas::Impl::FontEntry& TCanvas::Impl::FontFor(const TFont& font)
 {
     if (!fontCache || fontCache->name != font.Name() || fontCache->height != font.Height() ||
-        fontCache->style != font.Style().Bits() || fontCache->pitch != font.Pitch()) {
+        fontCache->style != font.Style().Bits() || fontCache->pitch != font.Pitch() ||
+        fontCache->quality != font.Quality()) {
         FontEntry entry;
         entry.name = font.Name();
         entry.height = font.Height();
         entry.style = font.Style().Bits();
         entry.pitch = font.Pitch();
+        entry.quality = font.Quality();
         entry.font = ToQFont(font);
         entry.metrics.emplace(entry.font);
         fontCache = std::move(entry);

@@ -45,6 +45,7 @@ struct TCanvas::Impl
         int height{0};
         unsigned style{0};
         int pitch{0};
+        int quality{0};
         QFont font;
         std::optional<QFontMetrics> metrics;
     };

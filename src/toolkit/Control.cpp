@@ -8,12 +8,14 @@
 #include "toolkit/WinControl.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -178,7 +180,7 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Enter:
-        if (Application && widget == control->Widget()) {
+        if (Application && widget == control->Widget() && !MenuHintShowing()) {
             // Qt enters every widget from the window down to the one under the pointer; all
             // of them report that innermost one, so the hint changes once per move.
             const QPointF global = static_cast<QEnterEvent*>(event)->globalPosition();
@@ -193,12 +195,12 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Leave:
-        if (Application && widget == control->Widget()) {
+        if (Application && widget == control->Widget() && !MenuHintShowing()) {
             // Wait: leaving one control is mostly entering the next, which sets the hint itself.
             g_pendingLeave.pending = true;
             g_pendingLeave.target = control->Parent() ? control->Parent()->Widget() : nullptr;
             QTimer::singleShot(0, qApp, [] {
-                if (!g_pendingLeave.pending || !Application) {
+                if (!g_pendingLeave.pending || !Application || MenuHintShowing()) {
                     return;
                 }
                 g_pendingLeave.pending = false;
@@ -835,10 +837,44 @@ void TControl::Invalidate()
     }
 }
 
+namespace {
+
+constexpr int kExposeWaitMs = 1000;
+
+// A window shown a moment ago is not on the screen until the window system has mapped and
+// exposed it, and Qt paints nothing into it before then. Painting at once is what a program
+// does while it is about to be busy (a window shown for the length of a query), so that paint
+// first waits, for a bounded time, until the window is there; input waits meanwhile.
+void WaitUntilExposed(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QWindow* handle = window->windowHandle();
+    if (!handle || !window->isVisible() || window->testAttribute(Qt::WA_Mapped)) {
+        return;
+    }
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(kExposeWaitMs);
+    // Checked after each event, since the exposure is handled by Qt's window, not here.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!window->isVisible() || window->testAttribute(Qt::WA_Mapped)) {
+            loop.quit();
+        }
+    });
+    poll.start(1);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
 void TControl::Update()
 {
     QWidget* w = m_widget ? ClientWidget() : nullptr;
     if (w && w->isVisible()) {
+        WaitUntilExposed(w);
         w->repaint();
     }
 }
@@ -851,6 +887,7 @@ void TControl::Repaint()
         return;
     }
     if (w->isVisible()) {
+        WaitUntilExposed(w);
         w->repaint();
     } else {
         w->update();

@@ -56,6 +56,9 @@ struct ControlPrivate
 // Shows any drawing done on control canvases outside paint events. Called at the end of every
 // dispatch into the toolkit and once more from the event loop.
 void FlushDirectPaints();
+// True while a menu is open or shows the hint of its highlighted heading or item; the
+// controls under the pointer leave the application's hint to the menu then.
+bool MenuHintShowing();
 void ForgetDirectPaint(ControlPrivate* p);
 
 // Like RunGuarded, but the report waits for the event loop: a message box must not open

@@ -87,6 +87,109 @@ protected:
 namespace {
 // Every running modal loop, innermost last, so ending the application ends them all.
 std::vector<QEventLoop*> g_modalLoops;
+
+bool IsOrderedWindow(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+// The window a top-level window belongs to: the one it was opened from (its transient
+// parent), else its parent widget's window.
+QWidget* OwnerWindow(const QWidget* w)
+{
+    if (const QWindow* handle = w->windowHandle(); handle && handle->transientParent()) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == handle->transientParent()) {
+                return top;
+            }
+        }
+    }
+    return w->parentWidget() ? w->parentWidget()->window() : nullptr;
+}
+
+bool OwnedBy(const QWidget* w, const QWidget* owner)
+{
+    for (QWidget* o = OwnerWindow(w); o; o = OwnerWindow(o)) {
+        if (o == owner) {
+            return true;
+        }
+        if (o == w) {
+            break;
+        }
+    }
+    return false;
+}
+
+void Activate(QWidget* window)
+{
+    if (auto* form = dynamic_cast<TForm*>(TControl::FromWidget(window))) {
+        form->BringToFront();
+    } else {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            window->raise();
+        }
+        window->activateWindow();
+    }
+}
+
+// Without a window manager nobody else decides which window is active after the active one
+// goes, nor keeps dialogs above the window they belong to. So when an active window is hidden,
+// the window it belongs to (else the main form) is activated, which gives the focus back to
+// the control that had it there.
+class WindowOrderFilter : public QObject
+{
+public:
+    static WindowOrderFilter& Instance()
+    {
+        static WindowOrderFilter* filter = new WindowOrderFilter(); // lives with the process
+        return *filter;
+    }
+
+    // Once for each Qt application the forms live in.
+    static void WatchApplication()
+    {
+        static QPointer<QCoreApplication> watched;
+        if (watched != QCoreApplication::instance()) {
+            watched = QCoreApplication::instance();
+            watched->installEventFilter(&Instance());
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+                m_lastActive = w;
+            }
+        } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            // Some platforms deactivate a window before it is hidden, others after.
+            auto* w = qobject_cast<QWidget*>(watched);
+            QWidget* active = QApplication::activeWindow();
+            if (w && IsOrderedWindow(w) && (active == w || (!active && m_lastActive == w))) {
+                ReturnActivation(w);
+            }
+        }
+        return false;
+    }
+
+    static void ReturnActivation(const QWidget* leaving)
+    {
+        QWidget* next = OwnerWindow(leaving);
+        while (next && !next->isVisible()) {
+            next = OwnerWindow(next);
+        }
+        if (!next && Application && Application->MainForm()) {
+            next = Application->MainForm()->Widget();
+        }
+        if (next && next != leaving && next->isVisible()) {
+            Activate(next);
+        }
+    }
+
+private:
+    QPointer<QWidget> m_lastActive;
+};
 } // namespace
 
 struct FormPrivate
@@ -104,6 +207,7 @@ TForm::TForm(TComponent* owner)
 {
     m_form->window = static_cast<FormWindow*>(Widget());
     m_form->window->form = this;
+    WindowOrderFilter::WatchApplication();
     ForwardEventsFrom(m_form->window->client);
     m_visible = false;
     m_parentFont = false;
@@ -116,6 +220,9 @@ TForm::TForm(TComponent* owner)
 TForm::~TForm()
 {
     SetComponentStateFlag(csDestroying, true);
+    if (m_form->window->isVisible() && QApplication::activeWindow() == m_form->window) {
+        m_form->window->hide();
+    }
     if (m_form->modalLoop) {
         m_form->modalLoop->quit();
     }
@@ -412,6 +519,7 @@ void TForm::SetVisible(bool visible)
         if (!m_visible) {
             return; // OnShow hid the form again
         }
+        KeepAboveOpener();
         ApplyFormBounds();
         switch (m_windowState) {
         case wsMinimized:
@@ -432,6 +540,22 @@ void TForm::SetVisible(bool visible)
         DoHide();
     }
     VisibleChanged();
+}
+
+void TForm::KeepAboveOpener()
+{
+    // Every window but the main form belongs to the window it was opened from: kept above it,
+    // and the one activated when it goes.
+    FormWindow* w = m_form->window;
+    QWidget* opener = QApplication::activeWindow();
+    const bool mainForm = Application && Application->MainForm() == this;
+    if (mainForm || !opener || opener == w || OwnedBy(opener, w)) {
+        return;
+    }
+    w->winId();
+    if (w->windowHandle() && opener->windowHandle()) {
+        w->windowHandle()->setTransientParent(opener->windowHandle());
+    }
 }
 
 void TForm::PlaceOnFirstShow()
@@ -541,14 +665,6 @@ TModalResult TForm::ShowModal()
     m_modal = true;
     m_form->loopClosed = false;
     w->setWindowModality(Qt::ApplicationModal);
-    // Kept above the window it was opened from, whatever the window manager's stacking.
-    QWidget* opener = QApplication::activeWindow();
-    if (opener && opener != w) {
-        w->winId();
-        if (w->windowHandle() && opener->windowHandle()) {
-            w->windowHandle()->setTransientParent(opener->windowHandle());
-        }
-    }
     TModalResult result = mrCancel;
     try {
         Show();
@@ -644,6 +760,20 @@ void TForm::BringToFront()
     // The offscreen platform has no stacking order and says so on every raise.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         m_form->window->raise();
+        // The windows that belong to this one stay above it, and windows that stay on top
+        // above everything.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* other : windows) {
+            if (other->isVisible() && IsOrderedWindow(other) && OwnedBy(other, m_form->window)) {
+                other->raise();
+            }
+        }
+        for (QWidget* other : windows) {
+            if (other->isVisible() && IsOrderedWindow(other) && other != m_form->window &&
+                other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                other->raise();
+            }
+        }
     }
     m_form->window->activateWindow();
 }

@@ -171,6 +171,7 @@ private:
     int FrameHeight() const;
     int MenuHeight() const;
     void PlaceOnFirstShow();
+    void KeepAboveOpener();
     void SyncBoundsFromWindow();
     void FocusChangedTo(TWinControl* control);
     void SystemClose();

@@ -209,6 +209,7 @@ void TGauge::PaintText(TCanvas& canvas, const TRect& rect)
     textCanvas.FillRect(Rect(0, 0, Width(), Height()));
     textCanvas.SetFont(Font());
     textCanvas.Font().SetColor(clWhite);
+    textCanvas.Font().SetQuality(fqNonAntialiased);
     textCanvas.Brush().SetStyle(bsClear);
     const String caption = QStringLiteral("%1%").arg(PercentDone());
     TRect where = rect;

@@ -3,8 +3,14 @@
 // Toolkit-private: glyphs of buttons. A glyph is a strip of equally wide images side by side
 // (normal, disabled, pressed, down), drawn with its transparent colour (the bottom-left pixel)
 // left out, so the button face shows through.
+#include "toolkit/BitBtn.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
+
+class QPixmap;
+
+// The picture of a bitmap button's kind; message boxes put the same ones on their buttons.
+QPixmap KindGlyph(TBitBtnKind kind);
 
 // Number of images a strip of this width holds, limited to 1..4 and to what fits.
 int GlyphImageCount(const TBitmap& glyph, int numGlyphs);

@@ -78,13 +78,14 @@ void TFont::Assign(const TFont& source)
     m_style = source.m_style;
     m_color = source.m_color;
     m_pitch = source.m_pitch;
+    m_quality = source.m_quality;
     Changed();
 }
 
 bool TFont::SameAs(const TFont& other) const
 {
     return m_name == other.m_name && m_height == other.m_height && m_style == other.m_style &&
-           m_color == other.m_color && m_pitch == other.m_pitch;
+           m_color == other.m_color && m_pitch == other.m_pitch && m_quality == other.m_quality;
 }
 
 void TFont::SetName(const String& name)
@@ -142,6 +143,15 @@ void TFont::SetPitch(TFontPitch pitch)
         return;
     }
     m_pitch = pitch;
+    Changed();
+}
+
+void TFont::SetQuality(TFontQuality quality)
+{
+    if (quality == m_quality) {
+        return;
+    }
+    m_quality = quality;
     Changed();
 }
 

@@ -104,6 +104,15 @@ enum TFontPitch
     fpFixed
 };
 
+// How glyph edges are drawn. Non-antialiased text has only the font's colour and the
+// background, which is what raster operations such as exclusive-or need to read cleanly.
+enum TFontQuality
+{
+    fqDefault,
+    fqNonAntialiased,
+    fqAntialiased
+};
+
 // Base of fonts, brushes and pens: a value with a change notification. Not copyable, because a
 // copy would carry the owner's handler; use Assign.
 class TGraphicsObject : public TObject
@@ -139,6 +148,8 @@ public:
     void SetColor(TColor color);
     TFontPitch Pitch() const { return m_pitch; }
     void SetPitch(TFontPitch pitch);
+    TFontQuality Quality() const { return m_quality; }
+    void SetQuality(TFontQuality quality);
 
     static constexpr const char* kDefaultName = "System";
     static constexpr int kDefaultHeight = -13;
@@ -149,6 +160,7 @@ private:
     TFontStyles m_style;
     TColor m_color{clWindowText};
     TFontPitch m_pitch{fpDefault};
+    TFontQuality m_quality{fqDefault};
 };
 
 enum TBrushStyle

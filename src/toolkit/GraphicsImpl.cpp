@@ -17,6 +17,41 @@ TColor FromQColor(const QColor& color)
     return RGB(color.red(), color.green(), color.blue());
 }
 
+QPalette SystemColorPalette()
+{
+    QPalette palette;
+    const struct
+    {
+        QPalette::ColorRole role;
+        TColor color;
+    } roles[] = {
+        {QPalette::Window, clBtnFace},
+        {QPalette::WindowText, clWindowText},
+        {QPalette::Base, clWindow},
+        {QPalette::AlternateBase, clWindow},
+        {QPalette::Text, clWindowText},
+        {QPalette::Button, clBtnFace},
+        {QPalette::ButtonText, clBtnText},
+        {QPalette::BrightText, clHighlightText},
+        {QPalette::Light, clBtnHighlight},
+        {QPalette::Midlight, clBtnFace},
+        {QPalette::Mid, clBtnShadow},
+        {QPalette::Dark, clBtnShadow},
+        {QPalette::Shadow, clWindowFrame},
+        {QPalette::Highlight, clHighlight},
+        {QPalette::HighlightedText, clHighlightText},
+    };
+    for (const auto& r : roles) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, r.role, ToQColor(r.color));
+        }
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, ToQColor(clGrayText));
+    }
+    return palette;
+}
+
 namespace {
 
 struct FamilyMapping
@@ -72,6 +107,11 @@ QFont ToQFont(const TFont& font)
     // Bitmap-like rendering of small text: hinting to full pixels keeps metrics stable.
     qfont.setHintingPreference(QFont::PreferFullHinting);
     qfont.setKerning(false);
+    if (font.Quality() == fqNonAntialiased) {
+        qfont.setStyleStrategy(QFont::NoAntialias);
+    } else if (font.Quality() == fqAntialiased) {
+        qfont.setStyleStrategy(QFont::PreferAntialias);
+    }
     const int height = font.Height();
     if (height < 0) {
         qfont.setPixelSize(-height);

@@ -6,12 +6,18 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QSize>
 
 class QPainter;
 
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
+
+// The system colours as a Qt palette, so what Qt draws itself (menus, message boxes, grid and
+// list highlights) shares one scheme with the controls. Active and inactive windows look the
+// same, as on the platform.
+QPalette SystemColorPalette();
 
 // The Qt font for a TFont: the platform's family names mapped to the installed metric-alike
 // families ("MS Sans Serif" and "Arial" to Liberation Sans, ...), the pixel height taken as the

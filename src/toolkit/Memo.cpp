@@ -4,6 +4,7 @@
 #include "toolkit/GraphicsImpl.h"
 #include "toolkit/ScrollAreaStyle.h"
 
+#include <QMimeData>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -36,6 +38,19 @@ QStringList SplitLines(const String& text)
     }
     return lines;
 }
+
+// Copies, cuts and drags carry the selected characters as plain text only, as the platform's
+// memo hands them over; Qt's editors would add HTML, Markdown and ODF renderings.
+class PlainTextEditor : public QPlainTextEdit
+{
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText());
+        return data;
+    }
+};
 
 } // namespace
 
@@ -122,7 +137,7 @@ private:
 };
 
 TCustomMemo::TCustomMemo(TComponent* owner)
-    : TWinControl(owner, new QPlainTextEdit), m_lines(std::make_unique<MemoLines>(this))
+    : TWinControl(owner, new PlainTextEditor), m_lines(std::make_unique<MemoLines>(this))
 {
     SetTabStop(true);
     SetColor(clWindow);

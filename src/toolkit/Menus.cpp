@@ -5,9 +5,16 @@
 #include "toolkit/Exceptions.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -56,12 +63,170 @@ void ClearHintOnClose(QMenu* menu)
     });
 }
 
+// Disabled items are highlighted like the others, so the keyboard can reach them and their
+// hints show, as on the platform.
+class MenuStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && (item->state & State_Selected) && !(item->state & State_Enabled)) {
+            // Qt's styles show no highlight on a disabled item: draw it as a highlighted one
+            // whose text keeps the disabled grey.
+            QStyleOptionMenuItem highlighted(*item);
+            highlighted.state |= State_Enabled;
+            highlighted.palette.setCurrentColorGroup(QPalette::Active);
+            highlighted.palette.setColor(QPalette::Active, QPalette::HighlightedText,
+                                         item->palette.color(QPalette::Disabled, QPalette::Text));
+            QProxyStyle::drawControl(element, &highlighted, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* SharedMenuStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// The items behind Qt's actions and menus, for the hint of whatever is highlighted.
+QHash<const QObject*, TMenuItem*>& ItemsByQtObject()
+{
+    static QHash<const QObject*, TMenuItem*> items;
+    return items;
+}
+
+// Qt tells of a highlight only for some of the ways it moves (not for the first item of a
+// menu opened by keyboard, not for a heading whose menu a click opened), so the hint is read
+// from the menus themselves whenever one of them may have moved its highlight: they repaint
+// then.
+class MenuHintTracker : public QObject
+{
+public:
+    static MenuHintTracker& Instance()
+    {
+        static MenuHintTracker* tracker = new MenuHintTracker(); // lives with the process
+        return *tracker;
+    }
+
+    void Watch(QWidget* menuOrBar)
+    {
+        menuOrBar->installEventFilter(this);
+        if (auto* bar = qobject_cast<QMenuBar*>(menuOrBar)) {
+            m_bars.push_back(bar);
+        }
+    }
+
+    // A menu is open or a bar highlights a heading.
+    bool Showing() const { return QApplication::activePopupWidget() || Highlighted(); }
+    void Shown() { m_showing = true; }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            Schedule();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Schedule()
+    {
+        if (!m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_scheduled = false;
+                RunGuarded([this] { Update(); });
+            });
+        }
+    }
+
+    static const TMenuItem* ItemOf(const QObject* object)
+    {
+        return object ? ItemsByQtObject().value(object, nullptr) : nullptr;
+    }
+
+    // The highlighted item of the innermost open menu; the heading (or item) that opened it
+    // while nothing in it is highlighted; a highlighted heading of a bar with no menu open.
+    const TMenuItem* Highlighted() const
+    {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (const TMenuItem* item = ItemOf(menu->activeAction())) {
+                return item;
+            }
+            return ItemOf(menu);
+        }
+        for (const QPointer<QMenuBar>& bar : m_bars) {
+            if (bar && bar->isVisible()) {
+                if (const TMenuItem* item = ItemOf(bar->activeAction())) {
+                    return item;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    void Update()
+    {
+        m_bars.erase(std::remove_if(m_bars.begin(), m_bars.end(), [](const QPointer<QMenuBar>& b) { return !b; }),
+                     m_bars.end());
+        if (!Application) {
+            return;
+        }
+        if (const TMenuItem* item = Highlighted()) {
+            m_showing = true;
+            Application->SetHint(GetLongHint(item->Hint()));
+        } else if (m_showing) {
+            m_showing = false;
+            Application->SetHint(String());
+        }
+    }
+
+    std::vector<QPointer<QMenuBar>> m_bars;
+    bool m_scheduled{false};
+    bool m_showing{false};
+};
+
 } // namespace
+
+bool MenuHintShowing()
+{
+    return MenuHintTracker::Instance().Showing();
+}
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_private(std::make_unique<MenuItemPrivate>())
 {
     m_private->action = std::make_unique<QAction>();
     QAction* action = m_private->action.get();
+    ItemsByQtObject().insert(action, this);
     QObject::connect(action, &QAction::triggered, [this] {
         RunGuarded([this] { Click(); });
         FlushDirectPaints();
@@ -71,6 +236,8 @@ TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_private(std::make
 
 TMenuItem::~TMenuItem()
 {
+    ItemsByQtObject().remove(m_private->action.get());
+    ItemsByQtObject().remove(m_private->menu.get());
     if (m_parent) {
         m_parent->Remove(this);
     }
@@ -94,6 +261,9 @@ QMenu* TMenuItem::SubMenu()
 {
     if (!m_private->menu) {
         m_private->menu = std::make_unique<QMenu>();
+        m_private->menu->setStyle(SharedMenuStyle());
+        ItemsByQtObject().insert(m_private->menu.get(), this);
+        MenuHintTracker::Instance().Watch(m_private->menu.get());
         ClearHintOnClose(m_private->menu.get());
         m_private->action->setMenu(m_private->menu.get());
     }
@@ -107,7 +277,9 @@ void TMenuItem::SetCaption(const String& caption)
     }
     const bool wasSeparator = IsSeparator();
     m_caption = caption;
-    m_private->action->setText(caption);
+    // The caption "-" only marks a separator; Qt's styles would draw a separator's text
+    // beside its line.
+    m_private->action->setText(IsSeparator() ? String() : caption);
     m_private->action->setSeparator(IsSeparator());
     if (wasSeparator != IsSeparator() && m_parent) {
         m_parent->Rebuild();
@@ -199,6 +371,7 @@ void TMenuItem::Click()
 void TMenuItem::Highlighted()
 {
     if (Application) {
+        MenuHintTracker::Instance().Shown();
         Application->SetHint(GetLongHint(m_hint));
     }
 }
@@ -212,6 +385,7 @@ void TMenuItem::Rebuild()
     if (m_items.empty()) {
         if (m_private->menu) {
             m_private->action->setMenu(nullptr);
+            ItemsByQtObject().remove(m_private->menu.get());
             m_private->menu.reset();
         }
         return;
@@ -239,6 +413,8 @@ QMenuBar* TMainMenu::MenuBar()
 {
     if (!m_private->bar) {
         m_private->bar = new QMenuBar();
+        m_private->bar->setStyle(SharedMenuStyle());
+        MenuHintTracker::Instance().Watch(m_private->bar);
         Rebuild();
     }
     return m_private->bar;

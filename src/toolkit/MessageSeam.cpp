@@ -2,10 +2,13 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
+#include "toolkit/GlyphImpl.h"
+#include "toolkit/MessageBoxImpl.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <cstdio>
@@ -31,49 +34,76 @@ String ProgramTitle()
     return Application ? Application->Title() : QCoreApplication::applicationName();
 }
 
+constexpr const char* kAnswerProperty = "vellumarAnswer";
+
 constexpr std::pair<int, QMessageBox::StandardButton> kButtons[] = {
     {IDOK, QMessageBox::Ok},       {IDCANCEL, QMessageBox::Cancel}, {IDABORT, QMessageBox::Abort},
     {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
     {IDNO, QMessageBox::No},       {mrAll, QMessageBox::YesToAll},
 };
 
-int ShowRealBox(const TMessageRequest& request)
+// Each answer's button carries the glyph of the bitmap button of the same kind, as the
+// program's own dialogs show it.
+constexpr std::pair<int, TBitBtnKind> kButtonGlyphs[] = {
+    {IDOK, bkOK},       {IDCANCEL, bkCancel}, {IDABORT, bkAbort}, {IDRETRY, bkRetry},
+    {IDIGNORE, bkIgnore}, {IDYES, bkYes},     {IDNO, bkNo},       {mrAll, bkAll},
+};
+
+} // namespace
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const TMessageRequest& request, QWidget* parent)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(request.Title);
-    box.setText(request.Text);
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(request.Title);
+    box->setText(request.Text);
     switch (request.Icon) {
     case miError:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case miWarning:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case miInformation:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     case miQuestion:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case miNone:
         break;
     }
-    std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int id : request.Buttons) {
         for (const auto& [answer, standard] : kButtons) {
-            if (answer == id) {
-                QPushButton* b = box.addButton(standard);
-                buttons.emplace_back(b, id);
-                if (id == request.DefaultButton) {
-                    box.setDefaultButton(b);
+            if (answer != id) {
+                continue;
+            }
+            QPushButton* b = box->addButton(standard);
+            b->setProperty(kAnswerProperty, id);
+            for (const auto& [glyphAnswer, kind] : kButtonGlyphs) {
+                if (glyphAnswer == id) {
+                    const QPixmap glyph = KindGlyph(kind);
+                    b->setIcon(QIcon(glyph));
+                    b->setIconSize(glyph.size());
                 }
+            }
+            if (id == request.DefaultButton) {
+                box->setDefaultButton(b);
             }
         }
     }
-    box.exec();
-    for (const auto& [button, id] : buttons) {
-        if (box.clickedButton() == button) {
-            return id;
+    return box;
+}
+
+namespace {
+
+int ShowRealBox(const TMessageRequest& request)
+{
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(request, QApplication::activeWindow());
+    box->exec();
+    if (const QAbstractButton* clicked = box->clickedButton()) {
+        const QVariant answer = clicked->property(kAnswerProperty);
+        if (answer.isValid()) {
+            return answer.toInt();
         }
     }
     // Closed without a button: Cancel where there is one, else the only or default button.

@@ -5,6 +5,8 @@
 #include "data/EDBEngineError.h"
 #include "toolkit/Screen.h"
 
+#include "support/KnowledgeBase.h"
+
 #include <filesystem>
 
 using namespace locatetest;
@@ -17,6 +19,32 @@ const char* const kQaHead = "SELECT * FROM \"qa.db\" t WHERE ";
 int NumberOf(TTable* table, const char* field = "Number")
 {
     return table->FieldByName(field)->AsInteger();
+}
+
+// Indexed on Name and the decimal Exact, whose key the dialog cannot carry: the key keeps
+// Exact blank, so only the records whose Exact is blank can be moved to.
+void WriteMixedKeyTable(const std::filesystem::path& file)
+{
+    using namespace engine;
+    TableSchema schema;
+    schema.Columns = {
+        {"Id", fldINT32},
+        {"Name", fldZSTRING, fldstNONE, 20},
+        {"Exact", fldBCD, fldstNONE, 10, 2},
+        {"Team", fldINT16},
+    };
+    schema.Indexes = {
+        {"", {"Id"}, true, true},
+        {"ByNameExact", {"Name", "Exact"}, false, false},
+    };
+    testsupport::WriteTable(file, schema,
+                            {
+                                {std::int64_t{1}, std::string("Adams"), {}, std::int64_t{5}},
+                                {std::int64_t{2}, std::string("Baker"), 1.5, std::int64_t{5}},
+                                {std::int64_t{3}, std::string("Clark"), {}, std::int64_t{5}},
+                                {std::int64_t{4}, std::string("Dunn"), {}, std::int64_t{5}},
+                                {std::int64_t{5}, std::string("Evans"), {}, std::int64_t{6}},
+                            });
 }
 
 } // namespace
@@ -251,7 +279,7 @@ TEST_F(LocateTest, StepsThroughThreeMatchesWithBothWordings)
     EXPECT_TRUE(m_script.Boxes().empty());
 }
 
-TEST_F(LocateTest, AMatchTheTableCannotBeMovedToLeavesTheCounterWhereItWas)
+TEST_F(LocateTest, MatchesTheTableCannotBeMovedToLeaveItWhereItWasWhileTheCounterStepsOn)
 {
     // Decimal keys are not carried into the key, so no match can be found through this index.
     TTable* table = OpenTable("types.db", "Exact");
@@ -264,12 +292,12 @@ TEST_F(LocateTest, AMatchTheTableCannotBeMovedToLeavesTheCounterWhereItWas)
     EXPECT_EQ(table->State(), dsBrowse);
     for (int press = 0; press < 2; ++press) {
         Click(*dialog->Button2());
-        EXPECT_EQ(dialog->CurrentMatch(), 1);
+        EXPECT_EQ(dialog->CurrentMatch(), 2 + press);
         EXPECT_EQ(Status(*dialog), String("3 matched occurrence(s) found."));
-        EXPECT_TRUE(dialog->Button2()->Enabled());
-        EXPECT_FALSE(dialog->Button3()->Enabled());
-        // The match query stays on the row the counter stands for.
-        EXPECT_EQ(dialog->Query1()->RecNo(), 1);
+        EXPECT_EQ(dialog->Button2()->Enabled(), press == 0);
+        EXPECT_TRUE(dialog->Button3()->Enabled());
+        // The counter stands for the row the match query is on.
+        EXPECT_EQ(dialog->Query1()->RecNo(), 2 + press);
     }
     EXPECT_EQ(NumberOf(table, "Id"), before);
     EXPECT_TRUE(m_script.Boxes().empty());
@@ -339,4 +367,47 @@ TEST_F(LocateTest, AStatementOverTheShortStringLimitFailsInsteadOfBeingCut)
     EXPECT_FALSE(dialog->Button2()->Enabled());
     EXPECT_FALSE(dialog->Button3()->Enabled());
     EXPECT_EQ(NumberOf(table), before);
+}
+
+TEST_F(LocateTest, StepsPastAMatchTheTableCannotBeMovedToWithTheCounterKeptRight)
+{
+    WriteMixedKeyTable(m_dir / "mixed.db");
+    TTable* table = OpenTable("mixed.db", "Name;Exact");
+    TFindForm* dialog = Execute(NewLocate(table));
+    ASSERT_NE(dialog, nullptr);
+    Find(*dialog, "Team", mkExact, "5");
+    struct Step
+    {
+        TButton* button; // nullptr: the search itself
+        int current;
+        const char* status;
+        const char* name; // the record the table shows
+        bool next;
+        bool prior;
+    };
+    const Step steps[] = {
+        {nullptr, 1, "4 matched occurrence(s) found.", "Adams", true, false},
+        // Baker cannot be reached: a beep, the table stays, the status still tells of Adams.
+        {dialog->Button2(), 2, "4 matched occurrence(s) found.", "Adams", true, true},
+        {dialog->Button2(), 3, "Occurrence 3 of 4", "Clark", true, true},
+        {dialog->Button2(), 4, "Occurrence 4 of 4", "Dunn", false, true},
+        {dialog->Button3(), 3, "Occurance 3 of 4", "Clark", true, true},
+        {dialog->Button3(), 2, "Occurance 3 of 4", "Clark", true, true},
+        {dialog->Button3(), 1, "Occurance 1 of 4", "Adams", true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.current);
+        if (s.button) {
+            Click(*s.button);
+        }
+        EXPECT_EQ(dialog->CurrentMatch(), s.current);
+        EXPECT_EQ(dialog->Query1()->RecNo(), s.current);
+        EXPECT_EQ(Status(*dialog), String(s.status));
+        EXPECT_EQ(table->FieldByName("Name")->AsString(), String(s.name));
+        EXPECT_EQ(dialog->Button2()->Enabled(), s.next);
+        EXPECT_EQ(dialog->Button3()->Enabled(), s.prior);
+        EXPECT_EQ(dialog->MatchCount(), 4);
+    }
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_TRUE(m_script.Boxes().empty());
 }

@@ -3,6 +3,7 @@
 #include "forms/Splash.h"
 #include "toolkit/Gauge.h"
 #include "toolkit/Image.h"
+#include "toolkit/Panel.h"
 #include "toolkit/Screen.h"
 
 #include "support/ApplicationTest.h"
@@ -10,6 +11,11 @@
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -33,6 +39,42 @@ TEST_F(WindowsTest, SplashIsCentredWithItsGaugeAtZero)
     // The logo is our picture, not an empty one, and no other window became the main one.
     EXPECT_EQ(splash.Image1->Picture().Width(), 136);
     EXPECT_EQ(app.MainForm(), nullptr);
+}
+
+TEST_F(WindowsTest, SplashTitleFitsBetweenTheLogoAndTheBevel)
+{
+    auto splash = std::make_unique<TSplashScreen>(&app);
+    splash->Show();
+    testsupport::Pump();
+    const auto picture = [&] { return splash->ClientWidget()->grab().toImage(); };
+    const QImage with = picture();
+    const String title = splash->Label3D1->Caption();
+    splash->Label3D1->SetCaption(String());
+    const QImage without = picture();
+    splash->Label3D1->SetCaption(title);
+
+    EXPECT_EQ(title, "Questions and Answers");
+    const TRect bounds = splash->Label3D1->BoundsRect();
+    EXPECT_EQ(bounds, Rect(131, 8, 131 + 364, 8 + 37));
+    // Every pixel the title changes lies right of the logo and left of the panel's bevel.
+    int left = with.width();
+    int right = -1;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, 0);
+    const TRect logo = splash->Image1->BoundsRect();
+    const int bevel = splash->Panel1->BevelWidth();
+    EXPECT_GE(left, logo.Right);
+    EXPECT_LE(right, bounds.Right);
+    EXPECT_LT(right, splash->Panel1->Width() - bevel);
+    // Still the large title: it takes most of the room it has.
+    EXPECT_GT(right - left, (bounds.Right - logo.Right) * 9 / 10);
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/CustomControl.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageSeam.h"
 #include "toolkit/Screen.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace testsupport;
@@ -314,4 +317,71 @@ TEST_F(FormFixture, ActivationRunsOnActivateAndOnDestroyRunsWhileTheFormIsWhole)
     EXPECT_TRUE(form->Active());
     app.DestroyComponents();
     EXPECT_EQ(caption, "Main");
+}
+
+// Which window is active, and which control has the focus, after a window opened from another
+// one goes: with no window manager to decide, the toolkit gives both back.
+namespace {
+
+struct FormActivationTest : ::testing::Test
+{
+    TApplication app;
+    TForm* mainForm{app.CreateForm<TForm>()};
+    TEdit* first{Add(mainForm, 10)};
+    TEdit* second{Add(mainForm, 40)};
+
+    FormActivationTest()
+    {
+        mainForm->Show();
+        Pump();
+        second->SetFocus();
+        Pump();
+    }
+
+    TEdit* Add(TForm* form, int top)
+    {
+        auto* edit = new TEdit(form);
+        edit->SetParent(form);
+        edit->SetBounds(10, top, 100, 22);
+        return edit;
+    }
+};
+
+} // namespace
+
+TEST_F(FormActivationTest, FocusReturnsToTheControlThatHadItWhenAnOpenedWindowGoes)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(TForm*)> close;
+        bool frees;
+    };
+    const Case cases[] = {
+        {"hidden", [](TForm* dialog) { dialog->Hide(); }, false},
+        {"closed", [](TForm* dialog) { dialog->Close(); }, false},
+        {"freed", [](TForm* dialog) { delete dialog; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(QApplication::focusWidget(), second->Widget());
+        auto* dialog = new TForm(mainForm);
+        dialog->SetBorderStyle(bsDialog);
+        TEdit* inside = Add(dialog, 10);
+        dialog->Show();
+        Pump();
+        inside->SetFocus();
+        Pump();
+        ASSERT_EQ(QApplication::activeWindow(), dialog->Widget());
+
+        c.close(dialog);
+        Pump();
+        EXPECT_EQ(QApplication::activeWindow(), mainForm->Widget());
+        EXPECT_EQ(QApplication::focusWidget(), second->Widget());
+        EXPECT_TRUE(mainForm->Active());
+        if (!c.frees) {
+            delete dialog;
+        }
+        Pump();
+    }
 }

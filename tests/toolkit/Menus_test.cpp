@@ -1,4 +1,6 @@
-// Menus: captions, separators, shortcuts, clicks through the guard and hints of highlighted items.
+// Menus: captions, separators, shortcuts, clicks through the guard and hints of highlighted items;
+// what an open menu draws and which hint the status line gets while a heading or an item is
+// highlighted, by mouse or by keyboard.
 #include "support/Input.h"
 #include "support/Printers.h"
 
@@ -12,9 +14,13 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace testsupport;
 
@@ -99,4 +105,123 @@ TEST_F(MenuFixture, HighlightedItemsHintIsTheApplicationsHintUntilTheMenuCloses)
     QMetaObject::invokeMethod(search->Action()->menu(), "aboutToHide");
     EXPECT_EQ(hints, (std::vector<String>{"Search: Topic search, Answer field search",
                                           "Search in fields of the grid", ""}));
+}
+
+namespace {
+
+struct OpenMenuFixture : ::testing::Test
+{
+    TApplication app;
+    TDialogScript script;
+    TForm* form{app.CreateForm<TForm>()};
+    TMainMenu* menu{new TMainMenu(form)};
+
+    TMenuItem* Item(TMenuItem* parent, const char* caption, const char* hint = "")
+    {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(caption);
+        item->SetHint(hint);
+        parent->Add(item);
+        return item;
+    }
+
+    void ShowForm()
+    {
+        form->SetMenu(menu);
+        form->Show();
+        Pump();
+    }
+
+    QMenuBar* Bar() { return menu->MenuBar(); }
+};
+
+} // namespace
+
+TEST_F(OpenMenuFixture, SeparatorIsALineWithoutItsCaption)
+{
+    TMenuItem* record = Item(menu->Items(), "&Record");
+    Item(record, "&Next Record");
+    TMenuItem* separator = Item(record, "-");
+    Item(record, "&First Record");
+    ShowForm();
+    EXPECT_EQ(separator->Caption(), "-");
+
+    QMenu* popup = record->Action()->menu();
+    popup->popup(form->Widget()->mapToGlobal(QPoint(0, 20)));
+    Pump();
+    const QImage image = popup->grab().toImage();
+    const QRect area = popup->actionGeometry(separator->Action());
+    popup->hide();
+    ASSERT_FALSE(area.isEmpty());
+    // Each row of the separator holds the menu's background and at most the colour its line
+    // has in the middle; a caption would add the text colour near the left edge.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const int inside = area.left() + 1; // the menu's frame may run down the first column
+        const std::set<QRgb> allowed{image.pixel(inside, y), image.pixel(area.center().x(), y)};
+        for (int x = inside; x <= area.center().x(); ++x) {
+            EXPECT_TRUE(allowed.contains(image.pixel(x, y)))
+                << "pixel " << x - area.left() << "," << y - area.top() << " of the separator";
+        }
+    }
+}
+
+TEST_F(OpenMenuFixture, StatusHintFollowsTheHighlightByKeyboardAndMouseAndClearsWhenTheMenuCloses)
+{
+    TMenuItem* file = Item(menu->Items(), "&File", "File: Exit");
+    Item(file, "&Exit", "Exit");
+    TMenuItem* record = Item(menu->Items(), "&Record", "Record: Next, Prior, First, Last");
+    Item(record, "&Next Record", "Next record");
+    TMenuItem* prior = Item(record, "&Prior Record", "Prior record");
+    prior->SetEnabled(false);
+    Item(record, "-");
+    Item(record, "&First Record", "First record");
+    ShowForm();
+    QWidget* window = form->Widget();
+    auto hint = [&] {
+        Pump();
+        return app.Hint();
+    };
+
+    // Opened by keyboard: the first item is highlighted, and so is its hint.
+    QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "Next record");
+    // A disabled item is highlighted too, with its own hint.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+    EXPECT_EQ(record->Action()->menu()->activeAction(), prior->Action());
+    EXPECT_EQ(hint(), "Prior record");
+    // Back on the bar the heading is highlighted; leaving the bar clears the hint.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "Record: Next, Prior, First, Last");
+    QTest::keyClick(Bar(), Qt::Key_Escape);
+    EXPECT_EQ(hint(), "");
+
+    // A click on a heading opens its menu with nothing in it highlighted: the heading's hint.
+    const QPoint heading = Bar()->actionGeometry(file->Action()).center();
+    QTest::mouseMove(Bar(), heading);
+    QTest::mouseClick(Bar(), Qt::LeftButton, {}, heading);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "File: Exit");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(Bar(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(hint(), "");
+}
+
+TEST_F(OpenMenuFixture, HighlightedItemHasTheSystemHighlightColour)
+{
+    TMenuItem* record = Item(menu->Items(), "&Record");
+    TMenuItem* next = Item(record, "&Next Record");
+    ShowForm();
+    QMenu* popup = record->Action()->menu();
+    popup->popup(form->Widget()->mapToGlobal(QPoint(0, 20)));
+    popup->setActiveAction(next->Action());
+    Pump();
+    const QImage image = popup->grab().toImage();
+    const QRect area = popup->actionGeometry(next->Action());
+    popup->hide();
+    // Navy, as the combo box's and the grid's highlight: one scheme for all of them.
+    EXPECT_EQ(image.pixelColor(area.left() + 3, area.center().y()), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Inactive, QPalette::Highlight), QColor(0x00, 0x00, 0x80));
 }

@@ -7,12 +7,14 @@
 #include "engine/TableWriter.h"
 #include "toolkit/ToolkitTestSupport.h"
 
+#include "support/ParadoxWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -55,11 +57,39 @@ inline void WriteKnowledgeBase(const std::filesystem::path& file, const std::vec
     ASSERT_EQ(writer.Finish(), engine::kOk);
 }
 
+// The same records in the original file-table format (qa.db with qa.mb), keyed on Number.
+inline void WriteOriginalKnowledgeBase(const std::filesystem::path& file, std::vector<Record> records)
+{
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.Number < b.Number; });
+    testsupport::ParadoxWriter writer(file, testsupport::KnowledgeBaseFields());
+    for (const Record& r : records) {
+        const std::string question = r.Question.empty() ? "Question " + std::to_string(r.Number) : r.Question;
+        const std::string answer =
+            r.Answer.empty() ? "The answer to question " + std::to_string(r.Number) + " is here." : r.Answer;
+        writer.Append({r.Number, r.Topic, "kw " + r.Topic, r.Category, std::string("1.0"), question, answer});
+    }
+    writer.Finish();
+}
+
 // A table file named qa.db whose columns lack "Ver".
 inline void WriteTableWithoutVer(const std::filesystem::path& file)
 {
     engine::TableSchema schema = engine::KnowledgeBaseSchema();
     std::erase_if(schema.Columns, [](const engine::ColumnSchema& c) { return c.Name == "Ver"; });
+    engine::TableWriter writer;
+    ASSERT_EQ(writer.Create(file.string(), schema), engine::kOk);
+    ASSERT_EQ(writer.Finish(), engine::kOk);
+}
+
+// A qa.db as a user makes one by importing a CSV file with SQLite's own shell: every column
+// a text, and no index unless one is added by hand.
+inline void WriteTableOfPlainTexts(const std::filesystem::path& file, bool indexed)
+{
+    engine::TableSchema schema = engine::KnowledgeBaseSchema();
+    for (engine::ColumnSchema& column : schema.Columns) {
+        column = {column.Name, engine::fldBLOB, engine::fldstMEMO, 0, 0};
+    }
+    schema.Indexes.resize(indexed ? 1 : 0);
     engine::TableWriter writer;
     ASSERT_EQ(writer.Create(file.string(), schema), engine::kOk);
     ASSERT_EQ(writer.Finish(), engine::kOk);

@@ -102,12 +102,42 @@ TEST_F(StartupTest, UnusableKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
              fs::resize_file(f, 1000);
          },
          nullptr},
-        {"missing fields", [](const fs::path& f) { programtest::WriteTableWithoutVer(f); }, "Ver"},
+        {"missing fields", [](const fs::path& f) { programtest::WriteTableWithoutVer(f); }, "vellumar-qadb"},
+        {"imported by SQLite's shell", [](const fs::path& f) { programtest::WriteTableOfPlainTexts(f, false); },
+         "rebuild it with vellumar-qadb"},
+        {"columns of the wrong types", [](const fs::path& f) { programtest::WriteTableOfPlainTexts(f, true); },
+         "'Number'"},
+        {"original format without its memo file",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
+             fs::remove(testsupport::ParadoxWriter::MemoFileFor(f));
+         },
+         "Memodatei"},
+        {"original format with a damaged header",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
+             std::fstream(f, std::ios::in | std::ios::out | std::ios::binary).write("\x07\x00", 2);
+         },
+         "Datensatzlänge"},
+        {"original format cut short",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
+             fs::resize_file(f, fs::file_size(f) - 10);
+         },
+         "abgeschnitten"},
+        {"original format with a memo outside its file",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(
+                 f, {{10, "Long answer", "SQL", "Q", std::string(5000, 'a')}});
+             fs::resize_file(testsupport::ParadoxWriter::MemoFileFor(f), 4096 + 100);
+         },
+         "Memodatei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path table = m_programDir / "qa.db";
         fs::remove(table);
+        fs::remove(m_programDir / "qa.mb");
         fs::remove(m_configFile);
         c.make(table);
         const auto before = Snapshot(m_programDir);
@@ -161,6 +191,21 @@ TEST_F(StartupTest, UsableKnowledgeBaseReachesTheMessageLoopWithoutAMessage)
     EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 0) << outcome.errors;
     EXPECT_NE(testsupport::ReadFile(m_configFile).find(ProgramDirText()), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(m_programDir / "qa.db"), tableBefore);
+}
+
+TEST_F(StartupTest, KnowledgeBaseInTheOriginalFormatReachesTheMessageLoopAndStaysUntouched)
+{
+    programtest::WriteOriginalKnowledgeBase(m_programDir / "qa.db", programtest::SampleRecords());
+    const auto data = testsupport::ReadFile(m_programDir / "qa.db");
+    const auto memo = testsupport::ReadFile(m_programDir / "qa.mb");
+
+    const Outcome outcome = Start(m_configFile, 5);
+
+    EXPECT_EQ(outcome.exitCode, 124) << outcome.errors;
+    EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 0) << outcome.errors;
+    EXPECT_TRUE(testsupport::ReadFile(m_programDir / "qa.db") == data);
+    EXPECT_TRUE(testsupport::ReadFile(m_programDir / "qa.mb") == memo);
+    EXPECT_TRUE(fs::exists(m_home / ".cache" / "vellumar" / "tables")) << "the converted copy lives in the cache";
 }
 
 TEST_F(StartupTest, EngineConfigurationThatCannotBeUsedIsReported)

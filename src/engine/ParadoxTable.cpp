@@ -3,9 +3,11 @@
 #include "engine/CodePage.h"
 #include "engine/ErrorState.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -186,6 +188,46 @@ bool ParadoxTable::Recognizes(const std::uint8_t* header, std::size_t length)
                             blockCode == 8 || blockCode == 16 || blockCode == 32;
     return (fileType == 0 || fileType == 2) && knownBlock && version >= 3 && version <= 12 && headerSize >= 0x58 &&
            Le16(header) > 0;
+}
+
+std::string ParadoxTable::MemoFileOf(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path source(path);
+    const std::string wanted = source.stem().string() + ".mb";
+    const auto sameLetters = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    std::error_code error;
+    std::string found;
+    const fs::path folder = source.has_parent_path() ? source.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
+        if (sameLetters(candidate, wanted) && (found.empty() || candidate == wanted)) {
+            found = it->path().string();
+        }
+    }
+    return found;
+}
+
+Status ParadoxTable::OpenFile(const std::string& path)
+{
+    const std::string context = "Datei: " + path;
+    auto data = FileBytes::Open(path);
+    if (!data) {
+        return Fail(kFileAccess, context + "\n" + std::strerror(errno));
+    }
+    const std::string memoPath = MemoFileOf(path);
+    std::unique_ptr<FileBytes> memo;
+    if (!memoPath.empty()) {
+        memo = FileBytes::Open(memoPath);
+        if (!memo) {
+            return Fail(kFileAccess, "Datei: " + memoPath + "\n" + std::strerror(errno));
+        }
+    }
+    return Open(std::move(data), std::move(memo), context);
 }
 
 Status ParadoxTable::Damaged(const std::string& reason) const

@@ -102,6 +102,13 @@ public:
     // table has no memo or BLOB fields; a table that has them and no memo file is refused.
     Status Open(std::unique_ptr<ByteSource> data, std::unique_ptr<ByteSource> memo, const std::string& context);
 
+    // Opens the file `path` and its memo file beside it; failures name the file ("Datei: ...").
+    Status OpenFile(const std::string& path);
+
+    // The memo file of a table file: its base name with ".mb" in any letter case; empty when
+    // there is none.
+    static std::string MemoFileOf(const std::string& path);
+
     const std::vector<Field>& Fields() const { return m_fields; }
     std::uint32_t RecordCount() const { return m_recordCount; }
     std::uint16_t KeyFieldCount() const { return m_keyFields; }

@@ -303,22 +303,6 @@ Status ReadColumns(Connection& connection, TableFile& table, const std::string& 
     return kOk;
 }
 
-// The memo file of an original-format table: its base name with ".mb" in any letter case.
-std::string FindMemoFile(const std::string& filePath)
-{
-    const fs::path source(filePath);
-    const std::string wanted = source.stem().string() + ".mb";
-    std::error_code error;
-    std::string found;
-    for (fs::directory_iterator it(source.parent_path(), error), end; !error && it != end; it.increment(error)) {
-        const std::string candidate = it->path().filename().string();
-        if (EqualsNoCase(candidate, wanted) && (found.empty() || candidate == wanted)) {
-            found = it->path().string();
-        }
-    }
-    return found;
-}
-
 // Whether a converted copy holds what the source does: the same columns and as many rows.
 // Rows are appended in one go, so the last rowid is their count and costs no scan.
 bool CopyMatches(Connection& connection, const TableFile& table, const ParadoxTable& source)
@@ -376,22 +360,11 @@ Status OpenOriginalTable(Connection& connection, TableFile& table, OpenMode mode
     if (mode == omReadWrite) {
         return Fail(kReadOnly, context + "\nTabellen im Paradox-Format werden nur gelesen.");
     }
-    auto data = FileBytes::Open(table.FilePath);
-    if (!data) {
-        return Fail(kFileAccess, context + "\n" + std::strerror(errno));
-    }
-    const std::string memoPath = FindMemoFile(table.FilePath);
-    std::unique_ptr<FileBytes> memo;
-    if (!memoPath.empty()) {
-        memo = FileBytes::Open(memoPath);
-        if (!memo) {
-            return Fail(kFileAccess, "Datei: " + memoPath + "\n" + std::strerror(errno));
-        }
-    }
     ParadoxTable source;
-    if (const Status status = source.Open(std::move(data), std::move(memo), context); status != kOk) {
+    if (const Status status = source.OpenFile(table.FilePath); status != kOk) {
         return status;
     }
+    const std::string memoPath = ParadoxTable::MemoFileOf(table.FilePath);
     // A copy that does not hold what the source does is made again, once.
     for (int attempt = 0;; ++attempt) {
         std::string copyPath;

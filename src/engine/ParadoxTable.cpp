@@ -375,78 +375,37 @@ std::string ParadoxTable::Text(const std::uint8_t* bytes, std::size_t length) co
 
 std::vector<ColumnSchema> ParadoxTable::Columns() const
 {
+    struct Mapping
+    {
+        std::uint8_t Code;
+        FieldType Type;
+        FieldSubType SubType;
+    };
+    static constexpr Mapping kMappings[] = {
+        {pxAlpha, fldZSTRING, fldstNONE},  {pxDate, fldDATE, fldstNONE},        {pxShort, fldINT16, fldstNONE},
+        {pxLong, fldINT32, fldstNONE},     {pxAutoInc, fldINT32, fldstNONE},    {pxMoney, fldFLOAT, fldstMONEY},
+        {pxNumber, fldFLOAT, fldstNONE},   {pxLogical, fldBOOL, fldstNONE},     {pxMemo, fldBLOB, fldstMEMO},
+        {pxFmtMemo, fldBLOB, fldstFMTMEMO}, {pxBlob, fldBLOB, fldstBINARY},     {pxOle, fldBLOB, fldstOLEOBJ},
+        {pxGraphic, fldBLOB, fldstGRAPHIC}, {pxTime, fldTIME, fldstNONE},       {pxTimestamp, fldTIMESTAMP, fldstNONE},
+        {pxBcd, fldBCD, fldstNONE},        {pxBytes, fldBYTES, fldstNONE},
+    };
     std::vector<ColumnSchema> columns;
     for (const Field& field : m_fields) {
         ColumnSchema column;
         column.Name = field.Name;
-        const std::uint16_t leader = std::uint16_t(field.Length >= kBlobPointer ? field.Length - kBlobPointer : 0);
-        switch (field.Code) {
-        case pxAlpha:
-            column.Type = fldZSTRING;
+        for (const Mapping& mapping : kMappings) {
+            if (mapping.Code == field.Code) {
+                column.Type = mapping.Type;
+                column.SubType = mapping.SubType;
+            }
+        }
+        if (IsBlob(field.Code)) {
+            column.Size = std::uint16_t(field.Length - kBlobPointer); // the leader in the record
+        } else if (field.Code == pxAlpha || field.Code == pxBytes) {
             column.Size = field.Size;
-            break;
-        case pxDate:
-            column.Type = fldDATE;
-            break;
-        case pxShort:
-            column.Type = fldINT16;
-            break;
-        case pxLong:
-        case pxAutoInc:
-            column.Type = fldINT32;
-            break;
-        case pxMoney:
-            column.Type = fldFLOAT;
-            column.SubType = fldstMONEY;
-            break;
-        case pxNumber:
-            column.Type = fldFLOAT;
-            break;
-        case pxLogical:
-            column.Type = fldBOOL;
-            break;
-        case pxMemo:
-            column.Type = fldBLOB;
-            column.SubType = fldstMEMO;
-            column.Size = leader;
-            break;
-        case pxFmtMemo:
-            column.Type = fldBLOB;
-            column.SubType = fldstFMTMEMO;
-            column.Size = leader;
-            break;
-        case pxBlob:
-            column.Type = fldBLOB;
-            column.SubType = fldstBINARY;
-            column.Size = leader;
-            break;
-        case pxOle:
-            column.Type = fldBLOB;
-            column.SubType = fldstOLEOBJ;
-            column.Size = leader;
-            break;
-        case pxGraphic:
-            column.Type = fldBLOB;
-            column.SubType = fldstGRAPHIC;
-            column.Size = leader;
-            break;
-        case pxTime:
-            column.Type = fldTIME;
-            break;
-        case pxTimestamp:
-            column.Type = fldTIMESTAMP;
-            break;
-        case pxBcd:
-            column.Type = fldBCD;
+        } else if (field.Code == pxBcd) {
             column.Size = 32;
             column.Scale = field.Size;
-            break;
-        case pxBytes:
-            column.Type = fldBYTES;
-            column.Size = field.Size;
-            break;
-        default:
-            break;
         }
         columns.push_back(std::move(column));
     }

@@ -330,6 +330,17 @@ void ReadSeparated(const ImportOptions& options, char separator, RecordChecker& 
     }
 }
 
+// Hands a table's row to the checker, the seven fields taken from their columns.
+void AddRow(RecordChecker& checker, const std::string& where, std::vector<engine::FieldValue>& row,
+            const std::array<std::size_t, kFieldCount>& positions)
+{
+    Values values;
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        values[f] = std::move(row[positions[f]]);
+    }
+    checker.Add(where, values);
+}
+
 void ReadOriginal(const ImportOptions& options, RecordChecker& checker, std::vector<std::string>& problems)
 {
     engine::ParadoxTable table;
@@ -347,11 +358,7 @@ void ReadOriginal(const ImportOptions& options, RecordChecker& checker, std::vec
     }
     std::size_t record = 0;
     const engine::Status status = table.ReadRecords([&](std::vector<engine::FieldValue>& row) {
-        Values values;
-        for (std::size_t f = 0; f < kFieldCount; ++f) {
-            values[f] = row[(*positions)[f]];
-        }
-        checker.Add(options.Source.string() + ":" + std::to_string(++record), values);
+        AddRow(checker, options.Source.string() + ":" + std::to_string(++record), row, *positions);
         return engine::kOk;
     });
     if (status != engine::kOk) {
@@ -374,11 +381,7 @@ void ReadSqlite(const ImportOptions& options, RecordChecker& checker, std::vecto
             if (!positions) {
                 return engine::kOk;
             }
-            Values values;
-            for (std::size_t f = 0; f < kFieldCount; ++f) {
-                values[f] = row[(*positions)[f]];
-            }
-            checker.Add(options.Source.string() + ":" + std::to_string(++record), values);
+            AddRow(checker, options.Source.string() + ":" + std::to_string(++record), row, *positions);
             return engine::kOk;
         });
     if (status != engine::kOk) {

@@ -7,6 +7,7 @@
 
 #include "KbFixture.h"
 #include "support/ParadoxWriter.h"
+#include "support/PxlibWriter.h"
 
 #include <sys/stat.h>
 
@@ -95,9 +96,16 @@ std::string Bytes(const std::filesystem::path& file)
     return ReadFile(file);
 }
 
+// Who writes the original-format table: the tests' own writer, or pxlib.
+enum class Writer
+{
+    Own,
+    Pxlib,
+};
+
 // The same data set as qa.db in the engine's format in one folder and in the original
 // format (with qa.mb) in another.
-class OriginalFormatTest : public ::testing::Test
+class OriginalFormatTest : public ::testing::TestWithParam<Writer>
 {
 protected:
     void SetUp() override
@@ -106,7 +114,11 @@ protected:
         std::filesystem::create_directories(m_dir / "original");
         setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
         WriteSqliteForm(m_dir / "sqlite" / "qa.db", DataSet());
-        WriteOriginalForm(m_dir / "original" / "qa.db", DataSet());
+        if (GetParam() == Writer::Pxlib) {
+            testsupport::WriteWithPxlib(m_dir / "original" / "qa.db", KnowledgeBaseFields(), DataSet());
+        } else {
+            WriteOriginalForm(m_dir / "original" / "qa.db", DataSet());
+        }
         ASSERT_EQ(OpenDirectoryDatabase((m_dir / "sqlite").c_str(), m_sqlite), kOk);
         ASSERT_EQ(OpenDirectoryDatabase((m_dir / "original").c_str(), m_original), kOk);
     }
@@ -136,7 +148,7 @@ protected:
     DatabaseHandle m_original{0};
 };
 
-TEST_F(OriginalFormatTest, CategoryAndLocateStatementsFindTheSameRecordsOnBothForms)
+TEST_P(OriginalFormatTest, CategoryAndLocateStatementsFindTheSameRecordsOnBothForms)
 {
     const char* statements[] = {
         "SELECT * FROM QA WHERE CATEGORY = 'SQL'",
@@ -164,7 +176,7 @@ TEST_F(OriginalFormatTest, CategoryAndLocateStatementsFindTheSameRecordsOnBothFo
     EXPECT_EQ(Query(m_original, "SELECT * FROM QA WHERE CATEGORY = 'SQL'").size(), 3u);
 }
 
-TEST_F(OriginalFormatTest, TableCursorReadsEveryFieldInKeyOrder)
+TEST_P(OriginalFormatTest, TableCursorReadsEveryFieldInKeyOrder)
 {
     CursorHandle sqlite = 0;
     CursorHandle original = 0;
@@ -191,7 +203,7 @@ TEST_F(OriginalFormatTest, TableCursorReadsEveryFieldInKeyOrder)
     CloseCursor(original);
 }
 
-TEST_F(OriginalFormatTest, ListsDescribeTheSourceFile)
+TEST_P(OriginalFormatTest, ListsDescribeTheSourceFile)
 {
     CursorHandle list = 0;
     ASSERT_EQ(OpenTableList(m_original, 0, 0, "qa.db", list), kOk);
@@ -226,7 +238,7 @@ TEST_F(OriginalFormatTest, ListsDescribeTheSourceFile)
     EXPECT_EQ(indexes[0][5], FieldValue(std::int64_t(1)));
 }
 
-TEST_F(OriginalFormatTest, SourceFilesAreNeverWrittenAndRefuseWriting)
+TEST_P(OriginalFormatTest, SourceFilesAreNeverWrittenAndRefuseWriting)
 {
     const std::string data = Bytes(Source());
     const std::string memo = Bytes(Memo());
@@ -257,7 +269,7 @@ TEST_F(OriginalFormatTest, SourceFilesAreNeverWrittenAndRefuseWriting)
     EXPECT_EQ(files, 2u);
 }
 
-TEST_F(OriginalFormatTest, CopyIsReusedAndMadeAgainWhenTheSourceChangesOrIsDamaged)
+TEST_P(OriginalFormatTest, CopyIsReusedAndMadeAgainWhenTheSourceChangesOrIsDamaged)
 {
     int conversions = 0;
     SetConversionProgress([&](std::uint64_t done, std::uint64_t) {
@@ -302,6 +314,9 @@ TEST_F(OriginalFormatTest, CopyIsReusedAndMadeAgainWhenTheSourceChangesOrIsDamag
     EXPECT_EQ(copies().size(), 1u);
     SetConversionProgress({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, OriginalFormatTest, ::testing::Values(Writer::Own, Writer::Pxlib),
+                         [](const auto& info) { return info.param == Writer::Own ? "OwnWriter" : "Pxlib"; });
 
 struct CodePageCase
 {

@@ -8,6 +8,7 @@
 #include "toolkit/ToolkitTestSupport.h"
 
 #include "support/ParadoxWriter.h"
+#include "support/PxlibWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +58,19 @@ inline void WriteKnowledgeBase(const std::filesystem::path& file, const std::vec
     ASSERT_EQ(writer.Finish(), engine::kOk);
 }
 
-// The same records in the original file-table format (qa.db with qa.mb), keyed on Number.
+// The same records in the original file-table format (qa.db with qa.mb), keyed on Number,
+// written by pxlib.
 inline void WriteOriginalKnowledgeBase(const std::filesystem::path& file, std::vector<Record> records)
 {
     std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.Number < b.Number; });
-    testsupport::ParadoxWriter writer(file, testsupport::KnowledgeBaseFields());
+    std::vector<std::vector<engine::FieldValue>> rows;
     for (const Record& r : records) {
         const std::string question = r.Question.empty() ? "Question " + std::to_string(r.Number) : r.Question;
         const std::string answer =
             r.Answer.empty() ? "The answer to question " + std::to_string(r.Number) + " is here." : r.Answer;
-        writer.Append({r.Number, r.Topic, "kw " + r.Topic, r.Category, std::string("1.0"), question, answer});
+        rows.push_back({r.Number, r.Topic, "kw " + r.Topic, r.Category, std::string("1.0"), question, answer});
     }
-    writer.Finish();
+    testsupport::WriteWithPxlib(file, testsupport::KnowledgeBaseFields(), rows);
 }
 
 // A table file named qa.db whose columns lack "Ver".

@@ -3,7 +3,9 @@
 #include "engine/Cursor.h"
 #include "engine/Database.h"
 #include "engine/Lists.h"
+#include "engine/KnowledgeBaseSchema.h"
 #include "engine/TableCache.h"
+#include "engine/TableWriter.h"
 
 #include "KbFixture.h"
 #include "support/ParadoxWriter.h"
@@ -143,7 +145,7 @@ protected:
     std::filesystem::path Memo() const { return m_dir / "original" / "qa.mb"; }
 
     testsupport::TempDir m_dir;
-    enginetest::EngineSession m_session{m_dir / "engine.cfg"};
+    testsupport::EngineOnOwnConfig m_engine{m_dir / "engine.cfg"};
     DatabaseHandle m_sqlite{0};
     DatabaseHandle m_original{0};
 };
@@ -333,7 +335,7 @@ TEST_P(CodePageTest, TextsArriveAsUtf8FromEveryLevelAndCodePage)
 {
     testsupport::TempDir dir;
     setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-    enginetest::EngineSession session{dir / "engine.cfg"};
+    testsupport::EngineOnOwnConfig engineOnOwnConfig{dir / "engine.cfg"};
     const CodePageCase c = GetParam();
     const std::vector<Row> rows = DataSet();
     WriteOriginalForm(dir / "qa.db", rows, PxOptions{c.Version, c.BlockCode, c.CodePage, 1});
@@ -356,7 +358,7 @@ TEST(OriginalFormatFields, EveryFieldTypeMapsOntoTheEnginesTypes)
 {
     testsupport::TempDir dir;
     setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-    enginetest::EngineSession session{dir / "engine.cfg"};
+    testsupport::EngineOnOwnConfig engineOnOwnConfig{dir / "engine.cfg"};
     const std::vector<testsupport::PxField> fields{
         {"Id", 0x16, 4},     {"Alpha", 0x01, 10},    {"Short", 0x03, 2},  {"Long", 0x04, 4},
         {"Money", 0x05, 8},  {"Number", 0x06, 8},    {"Flag", 0x09, 1},   {"Day", 0x02, 4},
@@ -418,6 +420,16 @@ struct Damage
     const char* Reason;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.Name;
+}
+
+void PrintTo(const CodePageCase& c, std::ostream* out)
+{
+    *out << "level " << int(c.Version) << ", code page " << c.CodePage << ", " << int(c.BlockCode) << " KiB blocks";
+}
+
 void Poke(const std::filesystem::path& file, std::size_t offset, const std::string& bytes)
 {
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
@@ -433,7 +445,7 @@ TEST_P(DamagedTableTest, IsRefusedWithTheFileAndTheReason)
 {
     testsupport::TempDir dir;
     setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-    enginetest::EngineSession session{dir / "engine.cfg"};
+    testsupport::EngineOnOwnConfig engineOnOwnConfig{dir / "engine.cfg"};
     const auto db = dir / "qa.db";
     const auto mb = dir / "qa.mb";
     WriteOriginalForm(db, DataSet(), PxOptions{12, 1, 1252, 1});

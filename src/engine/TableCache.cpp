@@ -179,6 +179,10 @@ Status CachedCopy(const std::string& sourcePath, const std::string& fileName, co
     if (error) {
         return Fail(kFileAccess, "Verzeichnis: " + directory.string() + "\n" + error.message());
     }
+    // A copy holds the whole table, which its owner may keep from other users' eyes.
+    for (const fs::path& folder : {directory.parent_path().parent_path(), directory.parent_path(), directory}) {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    }
     RemoveStaleCopies(directory.parent_path(), prefix, key);
     ConversionProgress progress;
     {

@@ -296,6 +296,8 @@ TEST_P(OriginalFormatTest, CopyIsReusedAndMadeAgainWhenTheSourceChangesOrIsDamag
     };
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(copies()[0].filename(), "qa.db");
+    EXPECT_EQ(std::filesystem::status(copies()[0].parent_path()).permissions(), std::filesystem::perms::owner_all)
+        << "other users do not read the copy of a table that may be private";
 
     // A damaged copy is not trusted.
     std::filesystem::resize_file(copies()[0], 4096);

@@ -100,15 +100,21 @@ public:
     ConversionOnSplash& operator=(const ConversionOnSplash&) = delete;
 };
 
-// The file opened, but it is not laid out as the knowledge base is: a table made by hand or by
-// another program (a CSV file imported with SQLite's shell has no index and only texts).
-EStartupFailed NotAKnowledgeBase(const String& programDir)
+// Called while the failure is being handled: its reason comes from the current exception.
+EStartupFailed CannotOpen(const String& programDir, const String& advice = String())
 {
-    return EStartupFailed(QStringLiteral("The knowledge base %1 cannot be opened.\n\n%2\n\nIts table does not "
-                                         "have the fields, types and index Vellumar reads: rebuild it with "
-                                         "vellumar-qadb.")
-                              .arg(programDir + kTableFileName, ReasonOf(std::current_exception())));
+    String text = QStringLiteral("The knowledge base %1 cannot be opened.\n\n%2")
+                      .arg(programDir + kTableFileName, ReasonOf(std::current_exception()));
+    if (!advice.isEmpty()) {
+        text += QStringLiteral("\n\n") + advice;
+    }
+    return EStartupFailed(text);
 }
+
+// For a file that opened but is not laid out as the knowledge base is: a table made by hand or
+// by another program (a CSV file imported with SQLite's shell has no index and only texts).
+const String kRebuildAdvice = QStringLiteral(
+    "Its table does not have the fields, types and index Vellumar reads: rebuild it with vellumar-qadb.");
 
 void CreateMainWindow(const String& programDir, TSplashScreen& splash)
 {
@@ -116,16 +122,12 @@ void CreateMainWindow(const String& programDir, TSplashScreen& splash)
     try {
         Application->CreateForm(&MainForm);
     } catch (const EDatabaseError&) {
-        throw NotAKnowledgeBase(programDir);
+        throw CannotOpen(programDir, kRebuildAdvice);
     } catch (const EDBEngineError& error) {
-        if (error.ErrorCode() == engine::kIndexNotFound || error.ErrorCode() == engine::kNotATable) {
-            throw NotAKnowledgeBase(programDir);
-        }
-        throw EStartupFailed(QStringLiteral("The knowledge base %1 cannot be opened.\n\n%2")
-                                 .arg(programDir + kTableFileName, ReasonOf(std::current_exception())));
+        const bool notLaidOut = error.ErrorCode() == engine::kIndexNotFound || error.ErrorCode() == engine::kNotATable;
+        throw CannotOpen(programDir, notLaidOut ? kRebuildAdvice : String());
     } catch (...) {
-        throw EStartupFailed(QStringLiteral("The knowledge base %1 cannot be opened.\n\n%2")
-                                 .arg(programDir + kTableFileName, ReasonOf(std::current_exception())));
+        throw CannotOpen(programDir);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using programtest::WriteKnowledgeBase;
@@ -85,15 +86,45 @@ protected:
     fs::path m_configFile{m_home / "engine.cfg"};
 };
 
-TEST_F(StartupTest, UnusableKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
+// A qa.db (or none) that start-up must refuse, and a piece of the reason it must give.
+struct Refused
 {
-    struct Case
+    const char* name;
+    std::function<void(const fs::path&)> make; // writes qa.db, or nothing
+    const char* reasonPart;                    // a piece of the engine's reason, or null
+};
+
+class RefusedStartupTest : public StartupTest
+{
+protected:
+    // Each start ends with exit code 1 and one box naming the file, leaving the files as they were.
+    void ExpectEachRefused(const std::vector<Refused>& cases)
     {
-        const char* name;
-        std::function<void(const fs::path&)> make; // writes qa.db, or nothing
-        const char* reasonPart;                    // a piece of the engine's reason
-    };
-    const Case cases[] = {
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.name);
+            const fs::path table = m_programDir / "qa.db";
+            fs::remove(table);
+            fs::remove(m_programDir / "qa.mb");
+            fs::remove(m_configFile);
+            c.make(table);
+            const auto before = Snapshot(m_programDir);
+
+            const Outcome outcome = Start(m_configFile);
+
+            EXPECT_EQ(outcome.exitCode, 1) << "124: the program did not stop";
+            EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 1) << outcome.errors;
+            EXPECT_NE(outcome.errors.find(ProgramDirText() + "qa.db"), std::string::npos) << outcome.errors;
+            if (c.reasonPart) {
+                EXPECT_NE(outcome.errors.find(c.reasonPart), std::string::npos) << outcome.errors;
+            }
+            EXPECT_TRUE(Snapshot(m_programDir) == before) << "the files changed";
+        }
+    }
+};
+
+TEST_F(RefusedStartupTest, UnusableKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
+{
+    ExpectEachRefused({
         {"missing", [](const fs::path&) {}, nullptr},
         {"not a table", [](const fs::path& f) { std::ofstream(f) << "these are not the droids\n"; }, nullptr},
         {"damaged",
@@ -102,57 +133,48 @@ TEST_F(StartupTest, UnusableKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
              fs::resize_file(f, 1000);
          },
          nullptr},
-        {"missing fields", [](const fs::path& f) { programtest::WriteTableWithoutVer(f); }, "vellumar-qadb"},
+        {"missing fields", [](const fs::path& f) { programtest::WriteTableWithoutVer(f); }, "Ver"},
+    });
+}
+
+TEST_F(RefusedStartupTest, TableNotLaidOutAsTheKnowledgeBaseIsToBeRebuiltWithTheImportTool)
+{
+    ExpectEachRefused({
         {"imported by SQLite's shell", [](const fs::path& f) { programtest::WriteTableOfPlainTexts(f, false); },
          "rebuild it with vellumar-qadb"},
         {"columns of the wrong types", [](const fs::path& f) { programtest::WriteTableOfPlainTexts(f, true); },
          "'Number'"},
-        {"original format without its memo file",
+    });
+}
+
+TEST_F(RefusedStartupTest, DamagedOriginalFormatKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
+{
+    ExpectEachRefused({
+        {"without its memo file",
          [](const fs::path& f) {
              programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
              fs::remove(testsupport::ParadoxWriter::MemoFileFor(f));
          },
          "Memodatei"},
-        {"original format with a damaged header",
+        {"with a damaged header",
          [](const fs::path& f) {
              programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
              std::fstream(f, std::ios::in | std::ios::out | std::ios::binary).write("\x07\x00", 2);
          },
          "Datensatzlänge"},
-        {"original format cut short",
+        {"cut short",
          [](const fs::path& f) {
              programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
              fs::resize_file(f, fs::file_size(f) - 10);
          },
          "abgeschnitten"},
-        {"original format with a memo outside its file",
+        {"with a memo outside its file",
          [](const fs::path& f) {
-             programtest::WriteOriginalKnowledgeBase(
-                 f, {{10, "Long answer", "SQL", "Q", std::string(5000, 'a')}});
+             programtest::WriteOriginalKnowledgeBase(f, {{10, "Long answer", "SQL", "Q", std::string(5000, 'a')}});
              fs::resize_file(testsupport::ParadoxWriter::MemoFileFor(f), 4096 + 100);
          },
          "Memodatei"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path table = m_programDir / "qa.db";
-        fs::remove(table);
-        fs::remove(m_programDir / "qa.mb");
-        fs::remove(m_configFile);
-        c.make(table);
-        const auto before = Snapshot(m_programDir);
-
-        const Outcome outcome = Start(m_configFile);
-
-        EXPECT_NE(outcome.exitCode, 0);
-        EXPECT_NE(outcome.exitCode, 124) << "the program did not stop";
-        EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 1) << outcome.errors;
-        EXPECT_NE(outcome.errors.find(ProgramDirText() + "qa.db"), std::string::npos) << outcome.errors;
-        if (c.reasonPart) {
-            EXPECT_NE(outcome.errors.find(c.reasonPart), std::string::npos) << outcome.errors;
-        }
-        EXPECT_EQ(Snapshot(m_programDir), before);
-    }
+    });
 }
 
 TEST_F(StartupTest, StaleAliasIsPointedAtTheProgramsFolderBeforeTheTableOpens)

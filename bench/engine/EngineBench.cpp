@@ -12,6 +12,8 @@
 #include "engine/Database.h"
 #include "engine/Engine.h"
 
+#include "support/Timing.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -47,18 +49,8 @@ void Check(bool ok, const char* what)
     }
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchsupport::Median;
+using benchsupport::Milliseconds;
 
 // ---- the engine ------------------------------------------------------------------------------
 

@@ -3,7 +3,10 @@
 #include "forms/Main.h"
 #include "forms/Options.h"
 #include "components/Aliasman.h"
+#include "data/EDBEngineError.h"
+#include "data/EDatabaseError.h"
 #include "engine/Configuration.h"
+#include "engine/TableCache.h"
 #include "forms/Splash.h"
 #include "system/ModuleFile.h"
 #include "toolkit/Application.h"
@@ -77,13 +80,54 @@ void RegisterAlias(const String& programDir)
     }
 }
 
-void CreateMainWindow(const String& programDir)
+// A knowledge base in the original table format is converted once when it is first opened,
+// which takes a while for a large one: the gauge moves on from 50 towards 75 meanwhile.
+class ConversionOnSplash
 {
+public:
+    explicit ConversionOnSplash(TSplashScreen& splash)
+    {
+        engine::SetConversionProgress([&splash, shown = -1](std::uint64_t done, std::uint64_t total) mutable {
+            const int percent = 50 + int(total ? done * 25 / total : 25);
+            if (percent != shown) {
+                shown = percent;
+                SetProgress(splash, percent);
+            }
+        });
+    }
+    ~ConversionOnSplash() { engine::SetConversionProgress({}); }
+    ConversionOnSplash(const ConversionOnSplash&) = delete;
+    ConversionOnSplash& operator=(const ConversionOnSplash&) = delete;
+};
+
+// Called while the failure is being handled: its reason comes from the current exception.
+EStartupFailed CannotOpen(const String& programDir, const String& advice = String())
+{
+    String text = QStringLiteral("The knowledge base %1 cannot be opened.\n\n%2")
+                      .arg(programDir + kTableFileName, ReasonOf(std::current_exception()));
+    if (!advice.isEmpty()) {
+        text += QStringLiteral("\n\n") + advice;
+    }
+    return EStartupFailed(text);
+}
+
+// For a file that opened but is not laid out as the knowledge base is: a table made by hand or
+// by another program (a CSV file imported with SQLite's shell has no index and only texts).
+const String kRebuildAdvice = QStringLiteral(
+    "Its table does not have the fields, types and index Vellumar reads: rebuild it with vellumar-qadb.");
+
+void CreateMainWindow(const String& programDir, TSplashScreen& splash)
+{
+    const ConversionOnSplash progress(splash);
     try {
         Application->CreateForm(&MainForm);
+    } catch (const EDatabaseError&) {
+        throw CannotOpen(programDir, kRebuildAdvice);
+    } catch (const EDBEngineError& error) {
+        const bool notLaidOut = error.ErrorCode() == engine::kIndexNotFound || error.ErrorCode() == engine::kNotATable;
+        throw CannotOpen(programDir, notLaidOut ? kRebuildAdvice : String());
     } catch (...) {
-        throw EStartupFailed(QStringLiteral("The knowledge base %1 cannot be opened.\n\n%2")
-                                 .arg(programDir + kTableFileName, ReasonOf(std::current_exception())));
+        throw CannotOpen(programDir);
     }
 }
 
@@ -99,7 +143,7 @@ int Run()
         const String programDir = ProgramDirectory();
         RegisterAlias(programDir);
         SetProgress(*splash, 50);
-        CreateMainWindow(programDir);
+        CreateMainWindow(programDir, *splash);
         SetProgress(*splash, 75);
         Application->CreateForm(&OptionsForm);
         SetProgress(*splash, 100);

@@ -139,7 +139,7 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
         Statement attach;
         int rc = attach.Prepare(db, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
         if (rc == SQLITE_OK) {
-            attach.BindText(1, FileUri(filePath));
+            attach.BindText(1, FileUri(table.StoragePath));
             rc = attach.Step();
         }
         if (rc != SQLITE_DONE) {

@@ -1,6 +1,8 @@
 #include "engine/TableFile.h"
 
 #include "engine/ErrorState.h"
+#include "engine/ParadoxTable.h"
+#include "engine/TableCache.h"
 
 #include <sqlite3.h>
 
@@ -84,15 +86,23 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
 }
 
 // SQLite reads the pages of a cut-off file as zeros and may answer wrong results before it
-// notices, so a file shorter than its header says is refused before it is opened.
-Status CheckHeader(const std::string& filePath)
+// notices, so a file shorter than its header says is refused before it is opened. The same
+// look at the header, taken before SQLite has the file open, tells a table of the original
+// format (`original`), whose own checks are the reader's.
+Status CheckHeader(const std::string& filePath, bool& original)
 {
+    original = false;
     std::ifstream in(filePath, std::ios::binary);
     if (!in) {
         return Fail(kFileAccess, "Datei: " + filePath + "\n" + std::strerror(errno));
     }
     std::array<unsigned char, 100> header{};
     in.read(reinterpret_cast<char*>(header.data()), header.size());
+    if (in.gcount() >= 0x58 && std::memcmp(header.data(), "SQLite format 3", 16) != 0 &&
+        ParadoxTable::Recognizes(header.data(), std::size_t(in.gcount()))) {
+        original = true;
+        return kOk;
+    }
     if (in.gcount() < std::streamsize(header.size()) ||
         std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
         return Fail(kNotATable, "Datei: " + filePath + "\nKeine Datenbankdatei.");
@@ -252,21 +262,11 @@ Status OpenReadWrite(const std::string& filePath, Connection& connection)
 
 } // namespace
 
-Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
-                     TableFile& table, OpenMode mode)
+namespace {
+
+// Reads the table's name and columns from the file open on `connection`.
+Status ReadColumns(Connection& connection, TableFile& table, const std::string& context)
 {
-    if (const Status status = FindTableFile(directory, name, table.FilePath, table.FileName); status != kOk) {
-        return status;
-    }
-    if (const Status status = CheckHeader(table.FilePath); status != kOk) {
-        return status;
-    }
-    if (const Status status = mode == omReadWrite ? OpenReadWrite(table.FilePath, connection)
-                                                  : OpenReadOnly(table.FilePath, connection);
-        status != kOk) {
-        return status;
-    }
-    const std::string context = "Datei: " + table.FilePath;
     const std::string wanted = TableNameForFile(table.FileName);
     Statement find;
     int rc = find.Prepare(connection.Handle(), "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
@@ -299,6 +299,130 @@ Status OpenTableFile(const std::string& directory, const std::string& name, Conn
     }
     if (table.Columns.empty()) {
         return Fail(kNotATable, context + "\nDie Tabelle hat keine Felder.");
+    }
+    return kOk;
+}
+
+// Whether a converted copy holds what the source does: the same columns and as many rows.
+// Rows are appended in one go, so the last rowid is their count and costs no scan.
+bool CopyMatches(Connection& connection, const TableFile& table, const ParadoxTable& source)
+{
+    const std::vector<ColumnSchema> expected = source.Columns();
+    if (expected.size() != table.Columns.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ColumnType want =
+            ParseDeclaredType(DeclaredTypeName({expected[i].Type, expected[i].SubType, expected[i].Size, expected[i].Scale}));
+        const ColumnType& have = table.Columns[i].Type;
+        if (table.Columns[i].Name != expected[i].Name || have.Type != want.Type || have.SubType != want.SubType ||
+            have.Size != want.Size || have.Scale != want.Scale) {
+            return false;
+        }
+    }
+    Statement last;
+    if (last.Prepare(connection.Handle(), "SELECT coalesce(max(rowid), 0) FROM " + QuoteIdentifier(table.TableName)) !=
+            SQLITE_OK ||
+        last.Step() != SQLITE_ROW) {
+        return false;
+    }
+    return last.Int64(0) == std::int64_t(source.RecordCount());
+}
+
+Status OpenCopy(const std::string& copyPath, Connection& connection, TableFile& table, const ParadoxTable& source)
+{
+    bool original = false;
+    if (const Status status = CheckHeader(copyPath, original); status != kOk) {
+        return status;
+    }
+    if (original) {
+        return Fail(kTableCorrupt, "Datei: " + copyPath);
+    }
+    if (const Status status = OpenReadOnly(copyPath, connection); status != kOk) {
+        return status;
+    }
+    if (const Status status = ReadColumns(connection, table, "Datei: " + copyPath); status != kOk) {
+        return status;
+    }
+    return CopyMatches(connection, table, source) ? kOk : Fail(kTableCorrupt, "Datei: " + copyPath);
+}
+
+// The source names every failure, whatever part of the conversion found it.
+Status FailForSource(Status status, const std::string& context)
+{
+    const std::string detail = CurrentError().Detail;
+    return Fail(status, detail.rfind(context, 0) == 0 ? detail : context + (detail.empty() ? "" : "\n" + detail));
+}
+
+Status OpenOriginalTable(Connection& connection, TableFile& table, OpenMode mode)
+{
+    const std::string context = "Datei: " + table.FilePath;
+    if (mode == omReadWrite) {
+        return Fail(kReadOnly, context + "\nTabellen im Paradox-Format werden nur gelesen.");
+    }
+    ParadoxTable source;
+    if (const Status status = source.OpenFile(table.FilePath); status != kOk) {
+        return status;
+    }
+    const std::string memoPath = ParadoxTable::MemoFileOf(table.FilePath);
+    // A copy that does not hold what the source does is made again, once.
+    for (int attempt = 0;; ++attempt) {
+        std::string copyPath;
+        if (const Status status = CachedCopy(table.FilePath, table.FileName, memoPath, source, copyPath);
+            status != kOk) {
+            return FailForSource(status, context);
+        }
+        const Status status = OpenCopy(copyPath, connection, table, source);
+        if (status == kOk) {
+            table.StoragePath = copyPath;
+            break;
+        }
+        connection.Adopt(nullptr);
+        std::error_code ignored;
+        fs::remove(copyPath, ignored);
+        if (attempt > 0) {
+            return FailForSource(status, context);
+        }
+    }
+    table.OriginalFormat = true;
+    table.Indexes.clear();
+    if (source.KeyFieldCount() > 0) {
+        IndexInfo primary;
+        primary.Primary = true;
+        primary.Unique = true;
+        for (std::uint16_t i = 0; i < source.KeyFieldCount(); ++i) {
+            primary.Fields.push_back(table.Columns[i].Name);
+            primary.Name += (i ? ";" : "") + table.Columns[i].Name;
+        }
+        table.Indexes.push_back(std::move(primary));
+    }
+    return kOk;
+}
+
+} // namespace
+
+Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
+                     TableFile& table, OpenMode mode)
+{
+    if (const Status status = FindTableFile(directory, name, table.FilePath, table.FileName); status != kOk) {
+        return status;
+    }
+    bool original = false;
+    if (const Status status = CheckHeader(table.FilePath, original); status != kOk) {
+        return status;
+    }
+    if (original) {
+        return OpenOriginalTable(connection, table, mode);
+    }
+    table.StoragePath = table.FilePath;
+    table.OriginalFormat = false;
+    if (const Status status = mode == omReadWrite ? OpenReadWrite(table.FilePath, connection)
+                                                  : OpenReadOnly(table.FilePath, connection);
+        status != kOk) {
+        return status;
+    }
+    if (const Status status = ReadColumns(connection, table, "Datei: " + table.FilePath); status != kOk) {
+        return status;
     }
     return ReadIndexes(connection, table);
 }

@@ -26,6 +26,10 @@ struct TableFile
     std::string FilePath;  // full path
     std::string FileName;  // as on disk, "qa.db"
     std::string TableName; // the table inside, as the file spells it
+    // The file SQLite reads: the table file itself, or for a table in the original format
+    // the converted copy of it (which the source's own path, size and date still describe).
+    std::string StoragePath;
+    bool OriginalFormat{false};
     std::vector<RecordLayout::Column> Columns;
     std::vector<IndexInfo> Indexes; // the primary index first
 };
@@ -42,6 +46,8 @@ Status FindTableFile(const std::string& directory, const std::string& name, std:
 // file that is not cut short, and reads the table's columns and indexes. omReadWrite refuses
 // with kReadOnly a file or directory that cannot be written (a file without any write
 // permission counts as read-only even for the superuser), before anything is written.
+// A file whose header is that of the original file-table format is read through its
+// converted copy (TableCache.h); such a table is never written, so omReadWrite refuses it.
 Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
                      TableFile& table, OpenMode mode = omReadOnly);
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using programtest::WriteKnowledgeBase;
@@ -85,15 +86,45 @@ protected:
     fs::path m_configFile{m_home / "engine.cfg"};
 };
 
-TEST_F(StartupTest, UnusableKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
+// A qa.db (or none) that start-up must refuse, and a piece of the reason it must give.
+struct Refused
 {
-    struct Case
+    const char* name;
+    std::function<void(const fs::path&)> make; // writes qa.db, or nothing
+    const char* reasonPart;                    // a piece of the engine's reason, or null
+};
+
+class RefusedStartupTest : public StartupTest
+{
+protected:
+    // Each start ends with exit code 1 and one box naming the file, leaving the files as they were.
+    void ExpectEachRefused(const std::vector<Refused>& cases)
     {
-        const char* name;
-        std::function<void(const fs::path&)> make; // writes qa.db, or nothing
-        const char* reasonPart;                    // a piece of the engine's reason
-    };
-    const Case cases[] = {
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.name);
+            const fs::path table = m_programDir / "qa.db";
+            fs::remove(table);
+            fs::remove(m_programDir / "qa.mb");
+            fs::remove(m_configFile);
+            c.make(table);
+            const auto before = Snapshot(m_programDir);
+
+            const Outcome outcome = Start(m_configFile);
+
+            EXPECT_EQ(outcome.exitCode, 1) << "124: the program did not stop";
+            EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 1) << outcome.errors;
+            EXPECT_NE(outcome.errors.find(ProgramDirText() + "qa.db"), std::string::npos) << outcome.errors;
+            if (c.reasonPart) {
+                EXPECT_NE(outcome.errors.find(c.reasonPart), std::string::npos) << outcome.errors;
+            }
+            EXPECT_TRUE(Snapshot(m_programDir) == before) << "the files changed";
+        }
+    }
+};
+
+TEST_F(RefusedStartupTest, UnusableKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
+{
+    ExpectEachRefused({
         {"missing", [](const fs::path&) {}, nullptr},
         {"not a table", [](const fs::path& f) { std::ofstream(f) << "these are not the droids\n"; }, nullptr},
         {"damaged",
@@ -103,26 +134,47 @@ TEST_F(StartupTest, UnusableKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
          },
          nullptr},
         {"missing fields", [](const fs::path& f) { programtest::WriteTableWithoutVer(f); }, "Ver"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path table = m_programDir / "qa.db";
-        fs::remove(table);
-        fs::remove(m_configFile);
-        c.make(table);
-        const auto before = Snapshot(m_programDir);
+    });
+}
 
-        const Outcome outcome = Start(m_configFile);
+TEST_F(RefusedStartupTest, TableNotLaidOutAsTheKnowledgeBaseIsToBeRebuiltWithTheImportTool)
+{
+    ExpectEachRefused({
+        {"imported by SQLite's shell", [](const fs::path& f) { programtest::WriteTableOfPlainTexts(f, false); },
+         "rebuild it with vellumar-qadb"},
+        {"columns of the wrong types", [](const fs::path& f) { programtest::WriteTableOfPlainTexts(f, true); },
+         "'Number'"},
+    });
+}
 
-        EXPECT_NE(outcome.exitCode, 0);
-        EXPECT_NE(outcome.exitCode, 124) << "the program did not stop";
-        EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 1) << outcome.errors;
-        EXPECT_NE(outcome.errors.find(ProgramDirText() + "qa.db"), std::string::npos) << outcome.errors;
-        if (c.reasonPart) {
-            EXPECT_NE(outcome.errors.find(c.reasonPart), std::string::npos) << outcome.errors;
-        }
-        EXPECT_EQ(Snapshot(m_programDir), before);
-    }
+TEST_F(RefusedStartupTest, DamagedOriginalFormatKnowledgeBaseEndsWithOneMessageNamingFileAndReason)
+{
+    ExpectEachRefused({
+        {"without its memo file",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
+             fs::remove(testsupport::ParadoxWriter::MemoFileFor(f));
+         },
+         "Memodatei"},
+        {"with a damaged header",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
+             std::fstream(f, std::ios::in | std::ios::out | std::ios::binary).write("\x07\x00", 2);
+         },
+         "Datensatzlänge"},
+        {"cut short",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(f, programtest::SampleRecords());
+             fs::resize_file(f, fs::file_size(f) - 10);
+         },
+         "abgeschnitten"},
+        {"with a memo outside its file",
+         [](const fs::path& f) {
+             programtest::WriteOriginalKnowledgeBase(f, {{10, "Long answer", "SQL", "Q", std::string(5000, 'a')}});
+             fs::resize_file(testsupport::ParadoxWriter::MemoFileFor(f), 4096 + 100);
+         },
+         "Memodatei"},
+    });
 }
 
 TEST_F(StartupTest, StaleAliasIsPointedAtTheProgramsFolderBeforeTheTableOpens)
@@ -161,6 +213,21 @@ TEST_F(StartupTest, UsableKnowledgeBaseReachesTheMessageLoopWithoutAMessage)
     EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 0) << outcome.errors;
     EXPECT_NE(testsupport::ReadFile(m_configFile).find(ProgramDirText()), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(m_programDir / "qa.db"), tableBefore);
+}
+
+TEST_F(StartupTest, KnowledgeBaseInTheOriginalFormatReachesTheMessageLoopAndStaysUntouched)
+{
+    programtest::WriteOriginalKnowledgeBase(m_programDir / "qa.db", programtest::SampleRecords());
+    const auto data = testsupport::ReadFile(m_programDir / "qa.db");
+    const auto memo = testsupport::ReadFile(m_programDir / "qa.mb");
+
+    const Outcome outcome = Start(m_configFile, 5);
+
+    EXPECT_EQ(outcome.exitCode, 124) << outcome.errors;
+    EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 0) << outcome.errors;
+    EXPECT_TRUE(testsupport::ReadFile(m_programDir / "qa.db") == data);
+    EXPECT_TRUE(testsupport::ReadFile(m_programDir / "qa.mb") == memo);
+    EXPECT_TRUE(fs::exists(m_home / ".cache" / "vellumar" / "tables")) << "the converted copy lives in the cache";
 }
 
 TEST_F(StartupTest, EngineConfigurationThatCannotBeUsedIsReported)

@@ -6,10 +6,12 @@
 
 #include "support/EngineOnOwnConfig.h"
 #include "support/KnowledgeBase.h"
+#include "support/PxlibWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -49,11 +51,38 @@ inline void WriteKnowledgeBase(const std::filesystem::path& file, const std::vec
     testsupport::WriteKnowledgeBase(file, rows);
 }
 
+// The same records in the original file-table format (qa.db with qa.mb), keyed on Number,
+// written by pxlib.
+inline void WriteOriginalKnowledgeBase(const std::filesystem::path& file, std::vector<Record> records)
+{
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.Number < b.Number; });
+    std::vector<std::vector<engine::FieldValue>> rows;
+    for (const Record& r : records) {
+        const std::string question = r.Question.empty() ? "Question " + std::to_string(r.Number) : r.Question;
+        const std::string answer =
+            r.Answer.empty() ? "The answer to question " + std::to_string(r.Number) + " is here." : r.Answer;
+        rows.push_back({r.Number, r.Topic, "kw " + r.Topic, r.Category, std::string("1.0"), question, answer});
+    }
+    testsupport::WriteWithPxlib(file, testsupport::KnowledgeBaseFields(), rows);
+}
+
 // A table file named qa.db whose columns lack "Ver".
 inline void WriteTableWithoutVer(const std::filesystem::path& file)
 {
     engine::TableSchema schema = engine::KnowledgeBaseSchema();
     std::erase_if(schema.Columns, [](const engine::ColumnSchema& c) { return c.Name == "Ver"; });
+    testsupport::WriteTable(file, schema, {});
+}
+
+// A qa.db as a user makes one by importing a CSV file with SQLite's own shell: every column
+// a text, and no index unless one is added by hand.
+inline void WriteTableOfPlainTexts(const std::filesystem::path& file, bool indexed)
+{
+    engine::TableSchema schema = engine::KnowledgeBaseSchema();
+    for (engine::ColumnSchema& column : schema.Columns) {
+        column = {column.Name, engine::fldBLOB, engine::fldstMEMO, 0, 0};
+    }
+    schema.Indexes.resize(indexed ? 1 : 0);
     testsupport::WriteTable(file, schema, {});
 }
 

@@ -1,37 +1,21 @@
 #include "QaDbBuilder.h"
 
-#include "KbSource.h"
-
-#include "engine/KnowledgeBaseSchema.h"
-#include "engine/TableWriter.h"
+#include "Import.h"
 
 namespace qadb {
 
 std::string BuildQaDb(const std::filesystem::path& dataFolder, const std::filesystem::path& output)
 {
-    std::vector<kbsource::KbRecord> records;
-    try {
-        records = kbsource::ParseKbDirectory(dataFolder);
-    } catch (const kbsource::KbParseError& error) {
-        return error.what();
+    ImportOptions options;
+    options.Source = dataFolder;
+    options.Output = output;
+    options.Format = SourceFormat::Kb;
+    const ImportResult result = Import(options);
+    std::string problems;
+    for (const std::string& problem : result.Problems) {
+        problems += (problems.empty() ? "" : "\n") + problem;
     }
-    engine::TableWriter writer;
-    if (const engine::Status status = writer.Create(output.string(), engine::KnowledgeBaseSchema());
-        status != engine::kOk) {
-        return engine::ErrorMessage(status);
-    }
-    for (const kbsource::KbRecord& record : records) {
-        const engine::Status status =
-            writer.Append({std::int64_t(record.Number), record.Topic, record.Keywords, record.Category,
-                           record.Ver, record.Q, record.A});
-        if (status != engine::kOk) {
-            return record.File + ":" + std::to_string(record.Line) + ": " + engine::ErrorMessage(status);
-        }
-    }
-    if (const engine::Status status = writer.Finish(); status != engine::kOk) {
-        return engine::ErrorMessage(status);
-    }
-    return {};
+    return problems;
 }
 
 } // namespace qadb

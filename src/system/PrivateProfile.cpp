@@ -53,7 +53,8 @@ enum class LineKind
 
 struct Line
 {
-    QByteArray raw; // without its line break
+    QByteArray raw;    // without its line break
+    QByteArray ending; // "\n", "\r\n", "\r", or empty on a last line without one
     LineKind kind{LineKind::Other};
     QString name; // section name or key
     QByteArray keyBytes;
@@ -91,8 +92,8 @@ Line ParseLine(const QByteArray& raw)
 struct Profile
 {
     std::vector<Line> lines;
+    // The break for lines the writer adds: the file's first one, so a file keeps its form.
     QByteArray lineBreak{"\n"};
-    bool endsWithBreak{true};
 };
 
 std::optional<QByteArray> ReadBytes(const QString& fileName)
@@ -108,25 +109,30 @@ std::optional<QByteArray> ReadBytes(const QString& fileName)
     return bytes;
 }
 
+// Lines end with LF, CR LF or a lone CR (files from Unix, DOS and old Mac editors), and a file
+// may mix them; each line keeps the break it came with.
 Profile Parse(const QByteArray& bytes)
 {
     Profile profile;
-    if (bytes.contains("\r\n")) {
-        profile.lineBreak = "\r\n";
-    }
-    profile.endsWithBreak = bytes.isEmpty() || bytes.endsWith('\n');
+    bool breakSeen = false;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            end = bytes.size();
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+            ++end;
         }
-        QByteArray raw = bytes.mid(start, end - start);
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
+        qsizetype next = end;
+        if (next < bytes.size()) {
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
         }
-        profile.lines.push_back(ParseLine(raw));
-        start = end + 1;
+        Line line = ParseLine(bytes.mid(start, end - start));
+        line.ending = bytes.mid(end, next - end);
+        if (!breakSeen && !line.ending.isEmpty()) {
+            profile.lineBreak = line.ending;
+            breakSeen = true;
+        }
+        profile.lines.push_back(std::move(line));
+        start = next;
     }
     return profile;
 }
@@ -237,35 +243,47 @@ bool WritePrivateProfileString(const String& section, const String& key, const S
             return false;
         }
         profile = Parse(*bytes);
-        if (!profile.lines.empty() && profile.endsWithBreak && profile.lines.back().raw.isEmpty()) {
-            profile.lines.pop_back(); // the empty piece after the final line break
-        }
     }
+    // A line the writer adds ends with the file's break, and so does a last line it follows.
+    auto newLine = [&profile](const QByteArray& raw) {
+        Line line = ParseLine(raw);
+        line.ending = profile.lineBreak;
+        return line;
+    };
+    auto insertLines = [&profile](int at, std::initializer_list<Line> lines) {
+        if (at > 0 && profile.lines[at - 1].ending.isEmpty()) {
+            profile.lines[at - 1].ending = profile.lineBreak;
+        }
+        profile.lines.insert(profile.lines.begin() + at, lines);
+    };
 
     const int header = FindSection(profile, sectionName);
+    const QByteArray entryText = keyName.toUtf8() + "=" + flatValue.toUtf8();
     if (header < 0) {
+        const int end = static_cast<int>(profile.lines.size());
         if (!profile.lines.empty() && !TrimBlanks(profile.lines.back().raw).isEmpty()) {
-            profile.lines.push_back(ParseLine({}));
+            insertLines(end, {newLine({}), newLine("[" + sectionName.toUtf8() + "]"), newLine(entryText)});
+        } else {
+            insertLines(end, {newLine("[" + sectionName.toUtf8() + "]"), newLine(entryText)});
         }
-        profile.lines.push_back(ParseLine("[" + sectionName.toUtf8() + "]"));
-        profile.lines.push_back(ParseLine(keyName.toUtf8() + "=" + flatValue.toUtf8()));
     } else if (const int line = FindKey(profile, header, keyName); line >= 0) {
         Line& entry = profile.lines[line];
-        // Keep the spelling of the key already in the file.
+        // Keep the spelling of the key already in the file, and the line's own break.
+        const QByteArray ending = entry.ending;
         entry = ParseLine(entry.keyBytes + "=" + flatValue.toUtf8());
+        entry.ending = ending;
     } else {
         int insertAt = SectionEnd(profile, header);
         while (insertAt > header + 1 && TrimBlanks(profile.lines[insertAt - 1].raw).isEmpty()) {
             --insertAt;
         }
-        profile.lines.insert(profile.lines.begin() + insertAt,
-                             ParseLine(keyName.toUtf8() + "=" + flatValue.toUtf8()));
+        insertLines(insertAt, {newLine(entryText)});
     }
 
     QByteArray text;
     for (const Line& line : profile.lines) {
         text += line.raw;
-        text += profile.lineBreak;
+        text += line.ending;
     }
     QSaveFile out(fileName);
     out.setDirectWriteFallback(false);

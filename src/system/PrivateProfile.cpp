@@ -102,11 +102,22 @@ std::optional<QByteArray> ReadBytes(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
         return std::nullopt;
     }
-    QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
-        return std::nullopt;
+    // Memory for what the file holds: read(kMaxFileSize) would reserve the whole limit. Read in
+    // pieces, so that a device or a file still growing stops at the limit too.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    char piece[64 * 1024];
+    while (bytes.size() <= kMaxFileSize) {
+        const qint64 n = file.read(piece, sizeof piece);
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return bytes;
+        }
+        bytes.append(piece, n);
     }
-    return bytes;
+    return std::nullopt;
 }
 
 // Lines end with LF, CR LF or a lone CR (files from Unix, DOS and old Mac editors), and a file

@@ -1,6 +1,7 @@
 #include "engine/ConfigFile.h"
 
 #include "engine/ErrorState.h"
+#include "system/FileReplace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -227,66 +225,12 @@ std::string FormatConfig(const ConfigTree& tree)
 Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
                       const std::function<void()>& beforeRename)
 {
-    namespace fs = std::filesystem;
-    fs::path target = fs::absolute(fs::path(path));
-    std::error_code error;
-    // A linked configuration file stays linked: the file it points to is the one replaced.
-    if (fs::is_symlink(target, error)) {
-        if (const fs::path resolved = fs::weakly_canonical(target, error); !error) {
-            target = resolved;
-        }
-        error.clear();
-    }
-    fs::create_directories(target.parent_path(), error);
-    if (error) {
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + error.message());
-    }
-    std::string temporary = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + std::strerror(errno));
-    }
-    // A replaced file keeps the permissions of the one it replaces.
-    struct stat old
-    {
-    };
-    if (::stat(target.c_str(), &old) == 0) {
-        fchmod(fd, old.st_mode & 07777);
-    } else {
-        fchmod(fd, 0644);
-    }
-    const std::string text = FormatConfig(tree);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
-        }
-        written += std::size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
-    }
-    try {
-        if (beforeRename) {
-            beforeRename();
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\nSpeichern abgebrochen.");
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
+    FileReplaceOptions options;
+    options.CreateFolder = true;
+    options.BeforeRename = beforeRename;
+    if (const int error = ReplaceFileContents(path, FormatConfig(tree), options); error != 0) {
+        return Fail(kConfigWriteFailed,
+                    "Datei: " + path + "\n" + (error == ECANCELED ? "Speichern abgebrochen." : std::strerror(error)));
     }
     return kOk;
 }

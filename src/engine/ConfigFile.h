@@ -18,9 +18,10 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree);
 
 std::string FormatConfig(const ConfigTree& tree);
 
-// Writes the tree to a temporary file beside `path`, flushes it and renames it over `path`;
-// the target's folder is created when missing. `beforeRename`, when set, runs between the two
-// steps, and an exception from it abandons the save as a crash would: the old file stays.
+// Writes the tree as one file replacement (system/FileReplace.h), which also removes what
+// killed saves of `path` left behind; the target's folder is created when missing.
+// `beforeRename`, when set, runs before the rename, and an exception from it abandons the save
+// as a crash would: the old file stays.
 Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
                       const std::function<void()>& beforeRename = {});
 

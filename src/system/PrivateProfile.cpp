@@ -1,9 +1,10 @@
 #include "system/PrivateProfile.h"
 
+#include "system/FileReplace.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -296,11 +297,6 @@ bool WritePrivateProfileString(const String& section, const String& key, const S
         text += line.raw;
         text += line.ending;
     }
-    QSaveFile out(fileName);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return ReplaceFileContents(QFile::encodeName(fileName).toStdString(), std::string_view(text.data(), text.size())) ==
+           0;
 }

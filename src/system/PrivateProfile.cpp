@@ -228,8 +228,10 @@ int GetPrivateProfileString(const String& section, const String& key, const Stri
     return static_cast<int>(found.size());
 }
 
-bool WritePrivateProfileString(const String& section, const String& key, const String& value,
-                               const String& fileName)
+namespace {
+
+// Sets the key in the parsed file; false when a name cannot be stored in the format.
+bool SetEntry(Profile& profile, const String& section, const String& key, const String& value)
 {
     const QString sectionName = Trimmed(section);
     const QString keyName = Trimmed(key);
@@ -243,19 +245,6 @@ bool WritePrivateProfileString(const String& section, const String& key, const S
     flatValue.replace(u'\r', u' ');
     flatValue.replace(u'\n', u' ');
 
-    const QFileInfo info(fileName);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) {
-        return false;
-    }
-    Profile profile;
-    if (info.exists()) {
-        const std::optional<QByteArray> bytes = ReadBytes(fileName);
-        if (!bytes) {
-            // Rewriting a file we could not read would lose what is in it.
-            return false;
-        }
-        profile = Parse(*bytes);
-    }
     // A line the writer adds ends with the file's break, and so does a last line it follows.
     auto newLine = [&profile](const QByteArray& raw) {
         Line line = ParseLine(raw);
@@ -290,6 +279,37 @@ bool WritePrivateProfileString(const String& section, const String& key, const S
             --insertAt;
         }
         insertLines(insertAt, {newLine(entryText)});
+    }
+    return true;
+}
+
+} // namespace
+
+bool WritePrivateProfileString(const String& section, const String& key, const String& value,
+                               const String& fileName)
+{
+    return WritePrivateProfileStrings({{section, key, value}}, fileName);
+}
+
+bool WritePrivateProfileStrings(const std::vector<PrivateProfileEntry>& entries, const String& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && (!info.isFile() || !info.isWritable())) {
+        return false;
+    }
+    Profile profile;
+    if (info.exists()) {
+        const std::optional<QByteArray> bytes = ReadBytes(fileName);
+        if (!bytes) {
+            // Rewriting a file we could not read would lose what is in it.
+            return false;
+        }
+        profile = Parse(*bytes);
+    }
+    for (const PrivateProfileEntry& entry : entries) {
+        if (!SetEntry(profile, entry.Section, entry.Key, entry.Value)) {
+            return false;
+        }
     }
 
     QByteArray text;

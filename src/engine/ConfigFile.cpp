@@ -1,6 +1,7 @@
 #include "engine/ConfigFile.h"
 
 #include "engine/ErrorState.h"
+#include "engine/FieldDescriptor.h"
 #include "system/FileReplace.h"
 
 #include <cerrno>
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 
 namespace engine {
@@ -96,21 +100,64 @@ std::string TrimRight(std::string text)
     return text;
 }
 
-void FormatNode(const ConfigTree::Node& node, const std::string& path, std::string& out)
+// Writes the node and everything below it, each node once under its whole path, depth first
+// in the tree's order; a stack of its own instead of recursion.
+void FormatNodes(const ConfigTree::Node& top, std::string& out)
 {
-    out += "\n[" + path + "]\n";
-    for (const auto& [name, value] : node.Parameters) {
-        out += NeedsQuotes(name) ? QuoteText(name) : name;
-        out += " = ";
-        out += QuoteText(value);
-        out += '\n';
+    std::vector<std::pair<const ConfigTree::Node*, std::string>> pending;
+    for (auto child = top.Children.rbegin(); child != top.Children.rend(); ++child) {
+        pending.emplace_back(child->get(), ConfigTree::EscapeName((*child)->Name));
     }
-    for (const auto& child : node.Children) {
-        FormatNode(*child, path + "/" + ConfigTree::EscapeName(child->Name), out);
+    while (!pending.empty()) {
+        auto [node, path] = std::move(pending.back());
+        pending.pop_back();
+        out += "\n[" + path + "]\n";
+        for (const auto& [name, value] : node->Parameters) {
+            out += NeedsQuotes(name) ? QuoteText(name) : name;
+            out += " = ";
+            out += QuoteText(value);
+            out += '\n';
+        }
+        for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child) {
+            pending.emplace_back(child->get(), path + "/" + ConfigTree::EscapeName((*child)->Name));
+        }
     }
 }
 
-Status Damaged(const std::string& path, int lineNumber, const char* why)
+// Where a node of the file has many parameters, the names seen so far, so that each repeated
+// name is found at once: parameter positions by NameKey, per node.
+using ParameterIndex = std::unordered_map<const ConfigTree::Node*, std::unordered_map<std::string, std::size_t>>;
+constexpr std::size_t kParametersSearchedInPlace = 16;
+
+// A name given twice in a node keeps its first place and takes the last value.
+void SetParameter(ConfigTree::Node& node, const std::string& name, const std::string& value, ParameterIndex& index)
+{
+    auto& parameters = node.Parameters;
+    if (parameters.size() < kParametersSearchedInPlace) {
+        for (auto& parameter : parameters) {
+            if (NamesEqual(parameter.first, name)) {
+                parameter.second = value;
+                return;
+            }
+        }
+        parameters.emplace_back(name, value);
+        return;
+    }
+    auto& positions = index[&node];
+    if (positions.empty()) {
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            positions.emplace(NameKey(parameters[i].first), i);
+        }
+    }
+    const auto [it, added] = positions.try_emplace(NameKey(name), parameters.size());
+    if (added) {
+        parameters.emplace_back(name, value);
+    } else {
+        parameters[it->second].second = value;
+    }
+}
+
+Status Damaged(const std::string& path, int lineNumber, const std::string& why)
 {
     return Fail(kConfigDamaged, "Datei: " + path + "\nZeile " + std::to_string(lineNumber) + ": " + why);
 }
@@ -139,6 +186,7 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
 
     ConfigTree loaded;
     ConfigTree::Node* node = nullptr;
+    ParameterIndex manyParameters;
     std::string line;
     int lineNumber = 0;
     while (std::getline(content, line)) {
@@ -156,9 +204,16 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
             if (line.back() != ']') {
                 return Damaged(path, lineNumber, "Abschluss ']' fehlt.");
             }
+            const std::string_view nodePath = std::string_view(line).substr(pos + 1, line.size() - pos - 2);
+            // No call can name a node deeper than a node path holds, so a longer path is damage,
+            // not content; it would also take time and memory with every level.
+            if (nodePath.size() >= kNodePathSize) {
+                return Damaged(path, lineNumber,
+                               "Knotenpfad länger als " + std::to_string(kNodePathSize - 1) +
+                                   " Zeichen: " + std::string(nodePath.substr(0, 80)) + "...");
+            }
             std::vector<std::string> names;
-            if (!ConfigTree::SplitPath(std::string_view(line).substr(pos + 1, line.size() - pos - 2),
-                                       names)) {
+            if (!ConfigTree::SplitPath(nodePath, names)) {
                 return Damaged(path, lineNumber, "Ungültiger Knotenpfad.");
             }
             node = &loaded.FindOrCreate(names);
@@ -197,16 +252,7 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
         if (name.empty()) {
             return Damaged(path, lineNumber, "Leerer Parametername.");
         }
-        bool replaced = false;
-        for (auto& parameter : node->Parameters) {
-            if (NamesEqual(parameter.first, name)) {
-                parameter.second = value;
-                replaced = true;
-            }
-        }
-        if (!replaced) {
-            node->Parameters.emplace_back(name, value);
-        }
+        SetParameter(*node, name, value, manyParameters);
     }
     tree = std::move(loaded);
     return kOk;
@@ -216,9 +262,7 @@ std::string FormatConfig(const ConfigTree& tree)
 {
     std::string out = "# Vellumar database engine configuration.\n"
                       "# One block per node: [its path], then NAME = \"value\" lines.\n";
-    for (const auto& child : tree.Root().Children) {
-        FormatNode(*child, ConfigTree::EscapeName(child->Name), out);
-    }
+    FormatNodes(tree.Root(), out);
     return out;
 }
 

@@ -13,7 +13,9 @@ namespace engine {
 // comment line. Every node is written, so empty nodes survive a round trip.
 
 // Reads `path` into `tree`. A missing file answers kConfigFileNotFound and leaves `tree`
-// alone; an unreadable or damaged one kConfigDamaged with the path and the line at fault.
+// alone; an unreadable or damaged one kConfigDamaged with the path and the line at fault. A
+// node path longer than a node path buffer holds (kNodePathSize - 1 bytes as written, so at
+// most 128 levels) is damage: no call could name that node.
 Status LoadConfigFile(const std::string& path, ConfigTree& tree);
 
 std::string FormatConfig(const ConfigTree& tree);

@@ -157,6 +157,15 @@ void SetParameter(ConfigTree::Node& node, const std::string& name, const std::st
     }
 }
 
+std::size_t WrittenPathSize(const std::vector<std::string>& names)
+{
+    std::size_t size = names.empty() ? 0 : names.size() - 1;
+    for (const std::string& name : names) {
+        size += ConfigTree::EscapeName(name).size();
+    }
+    return size;
+}
+
 Status Damaged(const std::string& path, int lineNumber, const std::string& why)
 {
     return Fail(kConfigDamaged, "Datei: " + path + "\nZeile " + std::to_string(lineNumber) + ": " + why);
@@ -205,16 +214,17 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
                 return Damaged(path, lineNumber, "Abschluss ']' fehlt.");
             }
             const std::string_view nodePath = std::string_view(line).substr(pos + 1, line.size() - pos - 2);
-            // No call can name a node deeper than a node path holds, so a longer path is damage,
-            // not content; it would also take time and memory with every level.
-            if (nodePath.size() >= kNodePathSize) {
-                return Damaged(path, lineNumber,
-                               "Knotenpfad länger als " + std::to_string(kNodePathSize - 1) +
-                                   " Zeichen: " + std::string(nodePath.substr(0, 80)) + "...");
-            }
             std::vector<std::string> names;
             if (!ConfigTree::SplitPath(nodePath, names)) {
                 return Damaged(path, lineNumber, "Ungültiger Knotenpfad.");
+            }
+            // No call can name a node whose path, as calls and the saved file write it, is longer
+            // than a node path holds, so such a path is damage, not content; it would also cost
+            // time and memory with every level at each save.
+            if (WrittenPathSize(names) >= kNodePathSize) {
+                return Damaged(path, lineNumber,
+                               "Knotenpfad länger als " + std::to_string(kNodePathSize - 1) +
+                                   " Zeichen: " + std::string(nodePath.substr(0, 80)) + "...");
             }
             node = &loaded.FindOrCreate(names);
             continue;

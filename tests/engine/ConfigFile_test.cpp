@@ -40,6 +40,9 @@ TEST(ConfigFileDepth, NodePathsLongerThanANodePathHoldsAreRefusedAsDamage)
         {"129 levels", PathOfLevels(129), false},
         {"one name of 256 bytes", std::string(256, 'n'), false},
         {"20,000 levels", PathOfLevels(20000), false},
+        {"85 control characters, 255 bytes as written", std::string(85, '\x12'), true},
+        {"86 control characters, 258 bytes as written", std::string(86, '\x12'), false},
+        {"%41 written as A", "%41" + std::string(254, 'n'), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

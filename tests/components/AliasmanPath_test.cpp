@@ -2,13 +2,12 @@
 #include "components/Aliasman.h"
 #include "engine/ConfigFile.h"
 #include "engine/ConfigTree.h"
-#include "engine/Engine.h"
 
+#include "support/EngineOnOwnConfig.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,14 +15,6 @@ namespace {
 class AliasPathTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir.Write("engine.cfg", "[SYSTEM/INIT]\nDEFAULT DRIVER = \"PARADOX\"\n");
-        setenv("VELLUMAR_ENGINE_CFG", m_configFile.c_str(), 1);
-        engine::StopEngine();
-        ASSERT_EQ(engine::StartEngine(m_configFile.c_str()), engine::kOk);
-    }
-    void TearDown() override { engine::StopEngine(); }
 
     // The value as the saved file holds it, read without any record in between.
     std::string SavedValue(const std::string& alias, const std::string& leaf, const std::string& name) const
@@ -41,7 +32,8 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    std::string m_configFile{(m_dir / "engine.cfg").string()};
+    std::string m_configFile{m_dir.Write("engine.cfg", "[SYSTEM/INIT]\nDEFAULT DRIVER = \"PARADOX\"\n").string()};
+    testsupport::EngineOnOwnConfig m_engine{m_configFile};
 };
 
 TEST_F(AliasPathTest, AFolderPathIsStoredWholeHoweverLong)

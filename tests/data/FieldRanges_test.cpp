@@ -4,6 +4,7 @@
 #include "data/Field.h"
 #include "data/Table.h"
 #include "DataFixture.h"
+#include "support/KnowledgeBase.h"
 
 #include <sqlite3.h>
 
@@ -53,13 +54,12 @@ TEST(FieldRanges, StoredNumbersOutOfTheirFieldsRangeShowBlank)
         {1e15, 1e19, 1e19, -1e19},
     };
     const auto file = folder.Dir() / "ranges.db";
-    TableWriter writer;
-    ASSERT_EQ(writer.Create(file.string(), schema), kOk);
+    std::vector<std::vector<FieldValue>> placeholders;
     std::int64_t id = 0;
     for ([[maybe_unused]] const Row& row : rows) {
-        ASSERT_EQ(writer.Append({++id, 0.5, 0.5, 0.5, std::int64_t{1}, std::int64_t{1}, std::int64_t{1}}), kOk);
+        placeholders.push_back({++id, 0.5, 0.5, 0.5, std::int64_t{1}, std::int64_t{1}, std::int64_t{1}});
     }
-    ASSERT_EQ(writer.Finish(), kOk);
+    testsupport::WriteTable(file, schema, placeholders);
     // The engine's writer refuses such numbers; another program's need not.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -117,11 +117,8 @@ TEST(FieldRanges, TheFirstAndLastMomentsStillShow)
     TableSchema schema;
     schema.Columns = {{"Id", fldINT32}, {"Stamp", fldTIMESTAMP}, {"Clock", fldTIME}};
     schema.Indexes = {{"", {"Id"}, true, true}};
-    TableWriter writer;
-    ASSERT_EQ(writer.Create((folder.Dir() / "edges.db").string(), schema), kOk);
-    ASSERT_EQ(writer.Append({std::int64_t{1}, 1.5, 0.0}), kOk);
-    ASSERT_EQ(writer.Append({std::int64_t{2}, 3652059.75, 0.999}), kOk);
-    ASSERT_EQ(writer.Finish(), kOk);
+    testsupport::WriteTable(folder.Dir() / "edges.db", schema,
+                            {{std::int64_t{1}, 1.5, 0.0}, {std::int64_t{2}, 3652059.75, 0.999}});
     auto table = std::make_unique<TTable>(nullptr);
     table->SetDatabaseName(datatest::kAlias);
     table->SetTableName("edges.db");

@@ -3,7 +3,10 @@
 #include "engine/Configuration.h"
 #include "engine/ErrorState.h"
 
-#include "KbFixture.h"
+#include "support/EngineOnOwnConfig.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -11,7 +14,7 @@
 namespace {
 
 using namespace engine;
-using enginetest::EngineSession;
+using testsupport::EngineOnOwnConfig;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 
@@ -70,7 +73,7 @@ TEST(ConfigFileDepth, ADeepFileIsNeverRewritten)
     TempDir dir;
     const std::string content = "[" + PathOfLevels(20000) + "]\n";
     const auto file = dir.Write("engine.cfg", content);
-    EngineSession session(file);
+    EngineOnOwnConfig session(file);
     char path[kNodePathSize];
     EXPECT_EQ(ComposeNodePath(0, "DATABASES", "Vellumar", nullptr, path), kConfigDamaged);
     EXPECT_EQ(SaveConfig(0, nullptr), kConfigDamaged);

@@ -35,8 +35,8 @@ std::string ConfigWithAliases(int aliases)
         static const bool cleanup = [] {
             std::atexit([] {
                 std::error_code error;
-                std::filesystem::remove_all(std::filesystem::temp_directory_path() / "vellumar-engineconfig-bench",
-                                            error);
+                std::filesystem::remove_all(
+                    std::filesystem::temp_directory_path() / "vellumar-engineconfig-bench", error);
             });
             return true;
         }();
@@ -84,7 +84,11 @@ void StartupSequence(benchmark::State& state)
     engine::StopEngine();
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(StartupSequence)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(StartupSequence)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
 

@@ -97,7 +97,8 @@ int TIntegerField::GetAsInteger() const
     }
     if (!StoredNumber(value, number) || number < std::numeric_limits<int>::min() ||
         number > std::numeric_limits<int>::max()) {
-        const double shown = std::holds_alternative<double>(value) ? std::get<double>(value) : double(ValueAsInteger(value));
+        const double shown =
+            std::holds_alternative<double>(value) ? std::get<double>(value) : double(ValueAsInteger(value));
         RangeError(shown, static_cast<double>(m_typeMinimum), static_cast<double>(m_typeMaximum));
     }
     return static_cast<int>(number);

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace engine {
 
 namespace {
@@ -126,11 +125,13 @@ void FormatNodes(const ConfigTree::Node& top, std::string& out)
 
 // Where a node of the file has many parameters, the names seen so far, so that each repeated
 // name is found at once: parameter positions by NameKey, per node.
-using ParameterIndex = std::unordered_map<const ConfigTree::Node*, std::unordered_map<std::string, std::size_t>>;
+using ParameterIndex =
+    std::unordered_map<const ConfigTree::Node*, std::unordered_map<std::string, std::size_t>>;
 constexpr std::size_t kParametersSearchedInPlace = 16;
 
 // A name given twice in a node keeps its first place and takes the last value.
-void SetParameter(ConfigTree::Node& node, const std::string& name, const std::string& value, ParameterIndex& index)
+void SetParameter(ConfigTree::Node& node, const std::string& name, const std::string& value,
+                  ParameterIndex& index)
 {
     auto& parameters = node.Parameters;
     if (parameters.size() < kParametersSearchedInPlace) {
@@ -284,7 +285,8 @@ Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
     options.BeforeRename = beforeRename;
     if (const int error = ReplaceFileContents(path, FormatConfig(tree), options); error != 0) {
         return Fail(kConfigWriteFailed,
-                    "Datei: " + path + "\n" + (error == ECANCELED ? "Speichern abgebrochen." : std::strerror(error)));
+                    "Datei: " + path + "\n" +
+                        (error == ECANCELED ? "Speichern abgebrochen." : std::strerror(error)));
     }
     return kOk;
 }

@@ -28,7 +28,8 @@ struct FileReplaceOptions
 // to is replaced); the new file keeps the permissions of the one it replaces (0644 for a new
 // file). Answers 0, or the errno value of the step that failed (ECANCELED when BeforeRename
 // threw).
-int ReplaceFileContents(const std::string& path, std::string_view bytes, const FileReplaceOptions& options = {});
+int ReplaceFileContents(const std::string& path, std::string_view bytes,
+                        const FileReplaceOptions& options = {});
 
 // Whether `entry` (a name in the target's folder) is a temporary file of a save of `fileName`.
 bool IsSaveTemporaryOf(std::string_view entry, std::string_view fileName);

@@ -317,6 +317,6 @@ bool WritePrivateProfileStrings(const std::vector<PrivateProfileEntry>& entries,
         text += line.raw;
         text += line.ending;
     }
-    return ReplaceFileContents(QFile::encodeName(fileName).toStdString(), std::string_view(text.data(), text.size())) ==
-           0;
+    return ReplaceFileContents(QFile::encodeName(fileName).toStdString(),
+                               std::string_view(text.data(), text.size())) == 0;
 }

@@ -15,7 +15,6 @@ namespace {
 class AliasPathTest : public testing::Test
 {
 protected:
-
     // The value as the saved file holds it, read without any record in between.
     std::string SavedValue(const std::string& alias, const std::string& leaf, const std::string& name) const
     {
@@ -32,7 +31,8 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    std::string m_configFile{m_dir.Write("engine.cfg", "[SYSTEM/INIT]\nDEFAULT DRIVER = \"PARADOX\"\n").string()};
+    std::string m_configFile{
+        m_dir.Write("engine.cfg", "[SYSTEM/INIT]\nDEFAULT DRIVER = \"PARADOX\"\n").string()};
     testsupport::EngineOnOwnConfig m_engine{m_configFile};
 };
 

@@ -1,9 +1,9 @@
 // Stored numbers that no date, time or integer of their field can be: shown blank, never
 // converted out of range.
+#include "DataFixture.h"
 #include "data/EDatabaseError.h"
 #include "data/Field.h"
 #include "data/Table.h"
-#include "DataFixture.h"
 #include "support/KnowledgeBase.h"
 
 #include <sqlite3.h>
@@ -35,8 +35,9 @@ TEST(FieldRanges, StoredNumbersOutOfTheirFieldsRangeShowBlank)
     using namespace engine;
     DataFolder folder;
     TableSchema schema;
-    schema.Columns = {{"Id", fldINT32},   {"Day", fldDATE},      {"Clock", fldTIME}, {"Stamp", fldTIMESTAMP},
-                      {"Small", fldINT16}, {"Unsigned", fldUINT16}, {"Whole", fldINT32}};
+    schema.Columns = {{"Id", fldINT32},        {"Day", fldDATE},    {"Clock", fldTIME},
+                      {"Stamp", fldTIMESTAMP}, {"Small", fldINT16}, {"Unsigned", fldUINT16},
+                      {"Whole", fldINT32}};
     schema.Indexes = {{"", {"Id"}, true, true}};
     const double inf = std::numeric_limits<double>::infinity();
     struct Row
@@ -64,8 +65,9 @@ TEST(FieldRanges, StoredNumbersOutOfTheirFieldsRangeShowBlank)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* update = nullptr;
-    const std::string sql = "UPDATE \"" + TableNameOf(db) +
-                            "\" SET Day = ?1, Clock = ?1, Stamp = ?1, Small = ?2, Unsigned = ?3, Whole = ?4 WHERE Id = ?5";
+    const std::string sql =
+        "UPDATE \"" + TableNameOf(db) +
+        "\" SET Day = ?1, Clock = ?1, Stamp = ?1, Small = ?2, Unsigned = ?3, Whole = ?4 WHERE Id = ?5";
     ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &update, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     id = 0;
     for (const Row& row : rows) {

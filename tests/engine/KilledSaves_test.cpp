@@ -10,8 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <set>
+#include <string>
 
 #include <sys/resource.h>
 

@@ -3,17 +3,17 @@
 // most one leftover per file is ever seen, and the next completed save leaves none.
 #include "engine/ConfigFile.h"
 #include "engine/ConfigTree.h"
+#include "saver/SaveLoopFiles.h"
 #include "system/FileReplace.h"
 #include "system/PrivateProfile.h"
-#include "saver/SaveLoopFiles.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>

@@ -19,7 +19,8 @@ public:
         m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         // Watching the moves away too keeps the kernel from merging back-to-back renames onto
         // the file into one event.
-        if (m_fd < 0 || inotify_add_watch(m_fd, file.parent_path().c_str(), IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+        if (m_fd < 0 ||
+            inotify_add_watch(m_fd, file.parent_path().c_str(), IN_MOVED_FROM | IN_MOVED_TO) < 0) {
             throw std::runtime_error("cannot watch " + file.parent_path().string());
         }
     }

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,8 +26,8 @@ TEST(FileReplace, ASaveRemovesLeftoversOfItsFileOnlyAndNeverOneALiveSaveHolds)
     TempDir dir;
     dir.Write("a.ini", "old");
     const char* const removed[] = {"a.ini.saving-Ab12Cd", "a.ini.saving-000000"};
-    const char* const kept[] = {"a.ini.saving-abc", "a.ini.saving-abcdefg", "a.ini.backup", "a.ini.saving-ab-cde",
-                                "b.ini.saving-abcdef", "xa.ini.saving-abcdef"};
+    const char* const kept[] = {"a.ini.saving-abc",    "a.ini.saving-abcdefg", "a.ini.backup",
+                                "a.ini.saving-ab-cde", "b.ini.saving-abcdef",  "xa.ini.saving-abcdef"};
     for (const char* name : removed) {
         dir.Write(name, "left by a killed save");
     }

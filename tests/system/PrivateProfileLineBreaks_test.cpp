@@ -37,7 +37,8 @@ TEST(PrivateProfileLineBreaks, EveryFormIsReadAndKeptWhenWritten)
     for (const Form& form : kForms) {
         SCOPED_TRACE(form.name);
         TempDir dir;
-        const QString file = QString::fromStdString(dir.Write("a.ini", WithBreaks(before, form.brk)).string());
+        const QString file =
+            QString::fromStdString(dir.Write("a.ini", WithBreaks(before, form.brk)).string());
         QString value;
         EXPECT_EQ(GetPrivateProfileString("Position", "Top", "", value, 256, file), 2);
         EXPECT_EQ(value, "20");
@@ -57,7 +58,8 @@ TEST(PrivateProfileLineBreaks, EveryFormIsReadAndKeptWhenWritten)
 TEST(PrivateProfileLineBreaks, EachLineKeepsItsOwnBreakInAMixedFile)
 {
     TempDir dir;
-    const QString file = QString::fromStdString(dir.Write("a.ini", "[Hints]\r\nShow=True\nTop=1\rLeft=2").string());
+    const QString file =
+        QString::fromStdString(dir.Write("a.ini", "[Hints]\r\nShow=True\nTop=1\rLeft=2").string());
     ASSERT_TRUE(WritePrivateProfileString("Hints", "Top", "5", file));
     EXPECT_EQ(ReadFile(dir / "a.ini"), "[Hints]\r\nShow=True\nTop=5\rLeft=2");
     ASSERT_TRUE(WritePrivateProfileString("Hints", "Width", "7", file));

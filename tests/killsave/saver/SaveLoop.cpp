@@ -6,10 +6,10 @@
 //
 // Generation g gives every alias of the configuration the path "/kb/<g>/" and every one of the
 // eighteen option keys the value g, so that a file holding parts of two saves shows at once.
+#include "SaveLoopFiles.h"
 #include "components/Ini.h"
 #include "engine/ConfigFile.h"
 #include "engine/ConfigTree.h"
-#include "SaveLoopFiles.h"
 
 #include <cstdio>
 #include <cstring>

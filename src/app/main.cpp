@@ -9,6 +9,7 @@
 #include "engine/TableCache.h"
 #include "forms/Splash.h"
 #include "system/ModuleFile.h"
+#include "system/String.h"
 #include "toolkit/Application.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Gauge.h"
@@ -50,6 +51,13 @@ String ProgramDirectory()
     if (last < 0) {
         throw EStartupFailed(QStringLiteral("Vellumar cannot tell which folder it was started from, so it "
                                             "cannot find its knowledge base."));
+    }
+    // The folder goes into the alias as a short string; cut, it would name another folder.
+    if (last + 1 > kShortStringMax) {
+        throw EStartupFailed(QStringLiteral("Vellumar cannot run from a folder whose path is longer than %1 "
+                                            "characters:\n\n%2")
+                                 .arg(kShortStringMax)
+                                 .arg(programFile.left(last + 1)));
     }
     return programFile.left(last + 1);
 }

@@ -107,6 +107,8 @@ void TAliasManager::ListToRecord(const TPropStringList& List)
     m_paramCount = std::uint16_t(std::min(List.Count(), int(engine::kMaxNodeParameters)));
     std::memset(m_descriptors.get(), 0, engine::kNodeDescriptorsSize);
     std::memset(m_recordBuffer.get(), 0, engine::kNodeRecordSize);
+    // Past the slots in use, the room a folder path longer than its slot takes instead.
+    std::size_t overflow = std::size_t(m_paramCount) * engine::kParameterSlotSize;
     for (std::uint16_t i = 0; i < m_paramCount; ++i) {
         engine::FieldDescriptor& descriptor = m_descriptors[i];
         descriptor.FieldNumber = std::uint16_t(i + 1);
@@ -115,7 +117,22 @@ void TAliasManager::ListToRecord(const TPropStringList& List)
         descriptor.Units1 = kParameterChars;
         descriptor.Offset = std::uint16_t(i * engine::kParameterSlotSize);
         descriptor.Length = engine::kParameterSlotSize;
-        const std::string value = ToNative(List.Strings(i), engine::kParameterSlotSize);
+        std::string value = ToNative(List.Strings(i), engine::kParameterSlotSize);
+        // A cut folder path names another folder, so a path is stored whole; other values
+        // are cut to their slot as before, where a cut names nothing else.
+        if (List.GetName(i).compare(kPath, Qt::CaseInsensitive) == 0) {
+            const std::string whole = ToNative(List.Strings(i), engine::kNodeRecordSize);
+            if (whole.size() > value.size()) {
+                if (overflow + whole.size() + 1 > engine::kNodeRecordSize) {
+                    throw EAliasManager("Path too long");
+                }
+                descriptor.Offset = std::uint16_t(overflow);
+                descriptor.Length = std::uint16_t(whole.size() + 1);
+                descriptor.Units1 = std::uint16_t(whole.size());
+                overflow += whole.size() + 1;
+                value = whole;
+            }
+        }
         std::memcpy(m_recordBuffer.get() + descriptor.Offset, value.c_str(), value.size() + 1);
     }
 }

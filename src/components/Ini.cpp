@@ -37,14 +37,33 @@ String TIni::ReadEntry(const String& section, const String& key, const String& d
     String value;
     if (GetPrivateProfileString(section, key, String(), value, kEntryBufferSize, m_fileName) == 0) {
         value = ShortString(defaultValue);
-        WritePrivateProfileString(section, key, value, m_fileName);
+        WriteEntry(section, key, value);
     }
     return value;
 }
 
 void TIni::WriteEntry(const String& section, const String& key, const String& value)
 {
+    if (m_updateDepth > 0) {
+        m_pendingWrites.push_back({section, key, value});
+        return;
+    }
     WritePrivateProfileString(section, key, value, m_fileName);
+}
+
+void TIni::BeginUpdate()
+{
+    ++m_updateDepth;
+}
+
+bool TIni::EndUpdate()
+{
+    if (m_updateDepth == 0 || --m_updateDepth > 0) {
+        return true;
+    }
+    std::vector<PrivateProfileEntry> writes;
+    writes.swap(m_pendingWrites);
+    return writes.empty() || WritePrivateProfileStrings(writes, m_fileName);
 }
 
 String TIni::ReadString(const String& section, const String& key, const String& defaultValue)

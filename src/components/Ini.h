@@ -1,9 +1,11 @@
 #pragma once
 
+#include "system/PrivateProfile.h"
 #include "system/String.h"
 #include "toolkit/Component.h"
 
 #include <cstdint>
+#include <vector>
 
 // Typed settings in the INI file beside the program. Two habits make the file look after
 // itself: a read that finds no value writes the caller's default into the file, so a fresh
@@ -33,6 +35,14 @@ public:
     bool ReadBool(const String& section, const String& key, bool defaultValue);
     void WriteBool(const String& section, const String& key, bool value);
 
+    // Writes from BeginUpdate to the matching EndUpdate reach the file together, as one
+    // replacement of it, so that a kill or a crash leaves the old set of values or the new one,
+    // never a mix. Reads in between see the file as it was. Pairs nest; the outermost
+    // EndUpdate writes and answers whether the file took the values (true when nothing was
+    // written).
+    void BeginUpdate();
+    bool EndUpdate();
+
 private:
     // The stored value, or (when the key, its section or the file is missing, or the value is
     // empty) defaultValue, which is then written into the file. Both cut to a short string.
@@ -40,6 +50,8 @@ private:
     void WriteEntry(const String& section, const String& key, const String& value);
 
     String m_fileName;
+    int m_updateDepth{0};
+    std::vector<PrivateProfileEntry> m_pendingWrites;
 };
 
 // The program file's path with its extension replaced by ".INI" (added when it has none). Only

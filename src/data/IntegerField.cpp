@@ -62,9 +62,24 @@ void TIntegerField::SetChecked(std::int64_t value)
     SetValue(value);
 }
 
+bool TIntegerField::StoredNumber(const engine::FieldValue& value, std::int64_t& number) const
+{
+    if (const auto* d = std::get_if<double>(&value)) {
+        if (!(*d >= double(m_typeMinimum) && *d <= double(m_typeMaximum))) {
+            return false; // NaN too
+        }
+        number = std::llround(*d);
+    } else {
+        number = ValueAsInteger(value);
+    }
+    return number >= m_typeMinimum && number <= m_typeMaximum;
+}
+
 String TIntegerField::ValueText(const engine::FieldValue& value, bool) const
 {
-    return String::number(ValueAsInteger(value));
+    // A stored number the field's type cannot hold (a damaged or foreign table) shows blank.
+    std::int64_t number = 0;
+    return StoredNumber(value, number) ? String::number(number) : String();
 }
 
 String TIntegerField::GetAsString() const
@@ -75,7 +90,18 @@ String TIntegerField::GetAsString() const
 
 int TIntegerField::GetAsInteger() const
 {
-    return static_cast<int>(ValueAsInteger(Value()));
+    const engine::FieldValue value = Value();
+    std::int64_t number = 0;
+    if (std::holds_alternative<std::monostate>(value)) {
+        return 0;
+    }
+    if (!StoredNumber(value, number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max()) {
+        const double shown =
+            std::holds_alternative<double>(value) ? std::get<double>(value) : double(ValueAsInteger(value));
+        RangeError(shown, static_cast<double>(m_typeMinimum), static_cast<double>(m_typeMaximum));
+    }
+    return static_cast<int>(number);
 }
 
 double TIntegerField::GetAsFloat() const

@@ -33,6 +33,10 @@ protected:
 private:
     void SetChecked(std::int64_t value);
 
+    // The stored value as a number of the field's type; false when it is out of the type's
+    // range or not a number.
+    bool StoredNumber(const engine::FieldValue& value, std::int64_t& number) const;
+
     std::int64_t m_typeMinimum;
     std::int64_t m_typeMaximum;
     int m_defaultDisplayWidth;

@@ -1,6 +1,8 @@
 #include "engine/ConfigFile.h"
 
 #include "engine/ErrorState.h"
+#include "engine/FieldDescriptor.h"
+#include "system/FileReplace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,10 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -98,21 +99,75 @@ std::string TrimRight(std::string text)
     return text;
 }
 
-void FormatNode(const ConfigTree::Node& node, const std::string& path, std::string& out)
+// Writes the node and everything below it, each node once under its whole path, depth first
+// in the tree's order; a stack of its own instead of recursion.
+void FormatNodes(const ConfigTree::Node& top, std::string& out)
 {
-    out += "\n[" + path + "]\n";
-    for (const auto& [name, value] : node.Parameters) {
-        out += NeedsQuotes(name) ? QuoteText(name) : name;
-        out += " = ";
-        out += QuoteText(value);
-        out += '\n';
+    std::vector<std::pair<const ConfigTree::Node*, std::string>> pending;
+    for (auto child = top.Children.rbegin(); child != top.Children.rend(); ++child) {
+        pending.emplace_back(child->get(), ConfigTree::EscapeName((*child)->Name));
     }
-    for (const auto& child : node.Children) {
-        FormatNode(*child, path + "/" + ConfigTree::EscapeName(child->Name), out);
+    while (!pending.empty()) {
+        auto [node, path] = std::move(pending.back());
+        pending.pop_back();
+        out += "\n[" + path + "]\n";
+        for (const auto& [name, value] : node->Parameters) {
+            out += NeedsQuotes(name) ? QuoteText(name) : name;
+            out += " = ";
+            out += QuoteText(value);
+            out += '\n';
+        }
+        for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child) {
+            pending.emplace_back(child->get(), path + "/" + ConfigTree::EscapeName((*child)->Name));
+        }
     }
 }
 
-Status Damaged(const std::string& path, int lineNumber, const char* why)
+// Where a node of the file has many parameters, the names seen so far, so that each repeated
+// name is found at once: parameter positions by NameKey, per node.
+using ParameterIndex =
+    std::unordered_map<const ConfigTree::Node*, std::unordered_map<std::string, std::size_t>>;
+constexpr std::size_t kParametersSearchedInPlace = 16;
+
+// A name given twice in a node keeps its first place and takes the last value.
+void SetParameter(ConfigTree::Node& node, const std::string& name, const std::string& value,
+                  ParameterIndex& index)
+{
+    auto& parameters = node.Parameters;
+    if (parameters.size() < kParametersSearchedInPlace) {
+        for (auto& parameter : parameters) {
+            if (NamesEqual(parameter.first, name)) {
+                parameter.second = value;
+                return;
+            }
+        }
+        parameters.emplace_back(name, value);
+        return;
+    }
+    auto& positions = index[&node];
+    if (positions.empty()) {
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            positions.emplace(NameKey(parameters[i].first), i);
+        }
+    }
+    const auto [it, added] = positions.try_emplace(NameKey(name), parameters.size());
+    if (added) {
+        parameters.emplace_back(name, value);
+    } else {
+        parameters[it->second].second = value;
+    }
+}
+
+std::size_t WrittenPathSize(const std::vector<std::string>& names)
+{
+    std::size_t size = names.empty() ? 0 : names.size() - 1;
+    for (const std::string& name : names) {
+        size += ConfigTree::EscapeName(name).size();
+    }
+    return size;
+}
+
+Status Damaged(const std::string& path, int lineNumber, const std::string& why)
 {
     return Fail(kConfigDamaged, "Datei: " + path + "\nZeile " + std::to_string(lineNumber) + ": " + why);
 }
@@ -141,6 +196,7 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
 
     ConfigTree loaded;
     ConfigTree::Node* node = nullptr;
+    ParameterIndex manyParameters;
     std::string line;
     int lineNumber = 0;
     while (std::getline(content, line)) {
@@ -158,10 +214,18 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
             if (line.back() != ']') {
                 return Damaged(path, lineNumber, "Abschluss ']' fehlt.");
             }
+            const std::string_view nodePath = std::string_view(line).substr(pos + 1, line.size() - pos - 2);
             std::vector<std::string> names;
-            if (!ConfigTree::SplitPath(std::string_view(line).substr(pos + 1, line.size() - pos - 2),
-                                       names)) {
+            if (!ConfigTree::SplitPath(nodePath, names)) {
                 return Damaged(path, lineNumber, "Ungültiger Knotenpfad.");
+            }
+            // No call can name a node whose path, as calls and the saved file write it, is longer
+            // than a node path holds, so such a path is damage, not content; it would also cost
+            // time and memory with every level at each save.
+            if (WrittenPathSize(names) >= kNodePathSize) {
+                return Damaged(path, lineNumber,
+                               "Knotenpfad länger als " + std::to_string(kNodePathSize - 1) +
+                                   " Zeichen: " + std::string(nodePath.substr(0, 80)) + "...");
             }
             node = &loaded.FindOrCreate(names);
             continue;
@@ -199,16 +263,7 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
         if (name.empty()) {
             return Damaged(path, lineNumber, "Leerer Parametername.");
         }
-        bool replaced = false;
-        for (auto& parameter : node->Parameters) {
-            if (NamesEqual(parameter.first, name)) {
-                parameter.second = value;
-                replaced = true;
-            }
-        }
-        if (!replaced) {
-            node->Parameters.emplace_back(name, value);
-        }
+        SetParameter(*node, name, value, manyParameters);
     }
     tree = std::move(loaded);
     return kOk;
@@ -218,75 +273,20 @@ std::string FormatConfig(const ConfigTree& tree)
 {
     std::string out = "# Vellumar database engine configuration.\n"
                       "# One block per node: [its path], then NAME = \"value\" lines.\n";
-    for (const auto& child : tree.Root().Children) {
-        FormatNode(*child, ConfigTree::EscapeName(child->Name), out);
-    }
+    FormatNodes(tree.Root(), out);
     return out;
 }
 
 Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
                       const std::function<void()>& beforeRename)
 {
-    namespace fs = std::filesystem;
-    fs::path target = fs::absolute(fs::path(path));
-    std::error_code error;
-    // A linked configuration file stays linked: the file it points to is the one replaced.
-    if (fs::is_symlink(target, error)) {
-        if (const fs::path resolved = fs::weakly_canonical(target, error); !error) {
-            target = resolved;
-        }
-        error.clear();
-    }
-    fs::create_directories(target.parent_path(), error);
-    if (error) {
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + error.message());
-    }
-    std::string temporary = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + std::strerror(errno));
-    }
-    // A replaced file keeps the permissions of the one it replaces.
-    struct stat old
-    {
-    };
-    if (::stat(target.c_str(), &old) == 0) {
-        fchmod(fd, old.st_mode & 07777);
-    } else {
-        fchmod(fd, 0644);
-    }
-    const std::string text = FormatConfig(tree);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
-        }
-        written += std::size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
-    }
-    try {
-        if (beforeRename) {
-            beforeRename();
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\nSpeichern abgebrochen.");
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return Fail(kConfigWriteFailed, "Datei: " + path + "\n" + why);
+    FileReplaceOptions options;
+    options.CreateFolder = true;
+    options.BeforeRename = beforeRename;
+    if (const int error = ReplaceFileContents(path, FormatConfig(tree), options); error != 0) {
+        return Fail(kConfigWriteFailed,
+                    "Datei: " + path + "\n" +
+                        (error == ECANCELED ? "Speichern abgebrochen." : std::strerror(error)));
     }
     return kOk;
 }

@@ -13,14 +13,17 @@ namespace engine {
 // comment line. Every node is written, so empty nodes survive a round trip.
 
 // Reads `path` into `tree`. A missing file answers kConfigFileNotFound and leaves `tree`
-// alone; an unreadable or damaged one kConfigDamaged with the path and the line at fault.
+// alone; an unreadable or damaged one kConfigDamaged with the path and the line at fault. A
+// node path longer than a node path buffer holds (kNodePathSize - 1 bytes as written, so at
+// most 128 levels) is damage: no call could name that node.
 Status LoadConfigFile(const std::string& path, ConfigTree& tree);
 
 std::string FormatConfig(const ConfigTree& tree);
 
-// Writes the tree to a temporary file beside `path`, flushes it and renames it over `path`;
-// the target's folder is created when missing. `beforeRename`, when set, runs between the two
-// steps, and an exception from it abandons the save as a crash would: the old file stays.
+// Writes the tree as one file replacement (system/FileReplace.h), which also removes what
+// killed saves of `path` left behind; the target's folder is created when missing.
+// `beforeRename`, when set, runs before the rename, and an exception from it abandons the save
+// as a crash would: the old file stays.
 Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
                       const std::function<void()>& beforeRename = {});
 

@@ -26,6 +26,30 @@ bool NamesEqual(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string NameKey(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        }
+    }
+    return key;
+}
+
+ConfigTree::Node::~Node()
+{
+    std::vector<std::unique_ptr<Node>> pending = std::move(Children);
+    while (!pending.empty()) {
+        std::unique_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->Children) {
+            pending.push_back(std::move(child));
+        }
+        node->Children.clear(); // node now goes without anything below it
+    }
+}
+
 ConfigTree::ConfigTree() = default;
 
 std::string ConfigTree::EscapeName(std::string_view name)
@@ -96,12 +120,11 @@ ConfigTree::Node* ConfigTree::Find(const std::vector<std::string>& names)
 {
     Node* node = &m_root;
     for (const std::string& name : names) {
-        auto it = std::find_if(node->Children.begin(), node->Children.end(),
-                               [&](const auto& child) { return NamesEqual(child->Name, name); });
-        if (it == node->Children.end()) {
+        const auto it = node->ChildByKey.find(NameKey(name));
+        if (it == node->ChildByKey.end()) {
             return nullptr;
         }
-        node = it->get();
+        node = it->second;
     }
     return node;
 }
@@ -110,15 +133,18 @@ ConfigTree::Node& ConfigTree::FindOrCreate(const std::vector<std::string>& names
 {
     Node* node = &m_root;
     for (const std::string& name : names) {
-        auto it = std::find_if(node->Children.begin(), node->Children.end(),
-                               [&](const auto& child) { return NamesEqual(child->Name, name); });
-        if (it == node->Children.end()) {
-            node->Children.push_back(std::make_unique<Node>());
+        auto [it, added] = node->ChildByKey.try_emplace(NameKey(name), nullptr);
+        if (added) {
+            try {
+                node->Children.push_back(std::make_unique<Node>());
+            } catch (...) {
+                node->ChildByKey.erase(it);
+                throw;
+            }
             node->Children.back()->Name = name;
-            node = node->Children.back().get();
-        } else {
-            node = it->get();
+            it->second = node->Children.back().get();
         }
+        node = it->second;
     }
     return *node;
 }
@@ -132,19 +158,20 @@ bool ConfigTree::Remove(const std::vector<std::string>& names)
     if (!parent) {
         return false;
     }
-    auto it = std::find_if(parent->Children.begin(), parent->Children.end(),
-                           [&](const auto& child) { return NamesEqual(child->Name, names.back()); });
-    if (it == parent->Children.end()) {
+    const auto indexed = parent->ChildByKey.find(NameKey(names.back()));
+    if (indexed == parent->ChildByKey.end()) {
         return false;
     }
-    parent->Children.erase(it);
+    const Node* child = indexed->second;
+    parent->ChildByKey.erase(indexed);
+    parent->Children.erase(std::find_if(parent->Children.begin(), parent->Children.end(),
+                                        [&](const auto& candidate) { return candidate.get() == child; }));
     return true;
 }
 
 void ConfigTree::Clear()
 {
-    m_root.Parameters.clear();
-    m_root.Children.clear();
+    m_root = Node();
 }
 
 void ConfigTree::SetDefaults()

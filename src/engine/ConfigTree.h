@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,9 +16,19 @@ class ConfigTree
 public:
     struct Node
     {
+        Node() = default;
+        Node(Node&&) = default;
+        Node& operator=(Node&&) = default;
+        // Frees the nodes below without recursion, so that no depth can exhaust the stack.
+        ~Node();
+
         std::string Name;
         std::vector<std::pair<std::string, std::string>> Parameters;
+        // In order of creation. Changed only through ConfigTree, which keeps ChildByKey (the
+        // same children by NameKey) in step, so that a node with many children (a hundred
+        // thousand aliases) finds each of them at once.
         std::vector<std::unique_ptr<Node>> Children;
+        std::unordered_map<std::string, Node*> ChildByKey;
     };
 
     ConfigTree();
@@ -42,6 +53,8 @@ private:
 };
 
 bool NamesEqual(std::string_view a, std::string_view b);
+// The form of a name that NamesEqual compares: ASCII letters in upper case.
+std::string NameKey(std::string_view name);
 
 // The value of a hexadecimal digit, or -1.
 int HexDigitValue(char c);

@@ -179,10 +179,13 @@ Status WriteNode(ConfigHandle config, const char* path, std::uint16_t count,
             if (d.Offset >= kNodeRecordSize) {
                 return Fail(kInvalidParameter, "Parameter " + name + " liegt außerhalb des Puffers.");
             }
+            // A value fills at most its slot less the terminator: 127 bytes in a standard slot,
+            // more where the caller gave it a longer one (a folder path kept whole).
             const std::size_t slot =
                 std::min<std::size_t>(d.Length ? d.Length : kParameterSlotSize, kNodeRecordSize - d.Offset);
             const char* text = record + d.Offset;
-            const std::string value = CutToBytes(std::string(text, strnlen(text, slot)), kMaxValueBytes);
+            const std::string value =
+                CutToBytes(std::string(text, strnlen(text, slot)), std::max<std::size_t>(slot, 1) - 1);
             const auto same = std::find_if(parameters.begin(), parameters.end(), [&](const auto& parameter) {
                 return NamesEqual(parameter.first, name);
             });

@@ -36,8 +36,9 @@ Status ReadNode(ConfigHandle config, const char* path, std::uint16_t& count, Fie
                 char* record);
 
 // Replaces the node's parameters by the `count` given (names from the descriptors, values the
-// zero-terminated texts at their offsets, at most 127 bytes each); creates the node and any
-// missing parents. Child nodes stay. Only memory changes until SaveConfig.
+// zero-terminated texts at their offsets, each at most its slot's length less one: 127 bytes
+// in a standard slot, more in a longer one that lies within the record); creates the node and
+// any missing parents. Child nodes stay. Only memory changes until SaveConfig.
 Status WriteNode(ConfigHandle config, const char* path, std::uint16_t count,
                  const FieldDescriptor* descriptors, const char* record);
 

@@ -146,10 +146,17 @@ void RecordLayout::Store(std::uint8_t* record, std::uint16_t fieldIndex, const F
     std::uint8_t* slot = record + d.Offset;
     switch (KindOf(type)) {
     case ValueKind::Integer: {
-        const std::int64_t number =
-            std::holds_alternative<std::int64_t>(value) ? std::get<std::int64_t>(value)
-            : std::holds_alternative<double>(value)     ? std::int64_t(std::get<double>(value))
-                                                        : 0;
+        std::int64_t number = 0;
+        if (const auto* real = std::get_if<double>(&value)) {
+            // A number no 64-bit integer holds (or NaN) is no value at all.
+            if (!(*real >= -9.2e18 && *real <= 9.2e18)) {
+                record[d.NullOffset] = 0;
+                return;
+            }
+            number = std::int64_t(*real);
+        } else if (const auto* n = std::get_if<std::int64_t>(&value)) {
+            number = *n;
+        }
         std::memcpy(slot, &number, 8);
         break;
     }

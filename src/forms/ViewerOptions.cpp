@@ -121,6 +121,8 @@ void StoreOptions(const TViewerWindow& window, TViewerOptions& options)
 {
     CollectOptions(window, options);
     TIni& ini = window.Ini;
+    // One replacement of the file for all eighteen entries, so it never holds half a set.
+    ini.BeginUpdate();
     ini.WriteBool(kHints, "Show", options.ShowHints);
     ini.WriteBool(kAutomaticSave, "Save", options.AutomaticSaveOptions);
     ini.WriteBool(kAutomaticLoad, "Load", options.AutomaticLoadOptions);
@@ -137,6 +139,7 @@ void StoreOptions(const TViewerWindow& window, TViewerOptions& options)
     for (int k = 0; k < kViewerColumnCount; ++k) {
         ini.WriteInteger(kGrid, kColumnWidthKeys[k], options.ColumnWidths[k]);
     }
+    ini.EndUpdate();
 }
 
 void LoadOptions(const TViewerWindow& window, TViewerOptions& options)

@@ -12,6 +12,8 @@ namespace {
 // Julian day number of day 0 of the platform's count (31 December of the year 0).
 constexpr qint64 kJulianDayOfDayZero = 1721425;
 constexpr double kMillisecondsPerDay = 86400000.0;
+// Day number of 31 December 9999, the platform's last date.
+constexpr double kLastDay = 3652059.0;
 
 TDateTime FromQDate(const QDate& date)
 {
@@ -23,6 +25,7 @@ double FromQTime(const QTime& time)
     return time.msecsSinceStartOfDay() / kMillisecondsPerDay;
 }
 
+// Callers check IsDateTimeInRange first; the conversions to integers below rely on it.
 QDate ToQDate(TDateTime value)
 {
     return QDate::fromJulianDay(static_cast<qint64>(std::floor(value)) + kJulianDayOfDayZero);
@@ -260,14 +263,23 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime&
     return true;
 }
 
+bool IsDateTimeInRange(TDateTime value)
+{
+    // Also false for NaN, which fails every comparison.
+    return value >= 0.0 && value < kLastDay + 1.0;
+}
+
 void DecodeDate(TDateTime value, int& year, int& month, int& day)
 {
-    ToQDate(value).getDate(&year, &month, &day);
+    year = month = day = 0;
+    if (IsDateTimeInRange(value)) {
+        ToQDate(value).getDate(&year, &month, &day);
+    }
 }
 
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond)
 {
-    const QTime time = ToQTime(value);
+    const QTime time = IsDateTimeInRange(value) ? ToQTime(value) : QTime(0, 0);
     hour = time.hour();
     minute = time.minute();
     second = time.second();
@@ -298,18 +310,24 @@ String LongTimeFormat()
 
 String DateToStr(TDateTime value)
 {
+    if (!IsDateTimeInRange(value)) {
+        return String();
+    }
     return QLocale::system().toString(ToQDate(value), ShortDateFormat());
 }
 
 String TimeToStr(TDateTime value)
 {
+    if (!IsDateTimeInRange(value)) {
+        return String();
+    }
     return QLocale::system().toString(ToQTime(value), LongTimeFormat());
 }
 
 String DateTimeToStr(TDateTime value)
 {
     const String date = DateToStr(value);
-    if (ToQTime(value) == QTime(0, 0)) {
+    if (date.isEmpty() || ToQTime(value) == QTime(0, 0)) {
         return date;
     }
     return date + u' ' + TimeToStr(value);

@@ -11,6 +11,11 @@ TDateTime Now();
 TDateTime Date(); // today at midnight
 TDateTime Time(); // the time of day alone
 
+// Values that name a moment: day 0 (a time of day alone) to 31 December 9999. Anything else
+// (a number read from a damaged table, infinity, NaN) has no date or time: the conversions
+// below give empty texts and zero parts for it.
+bool IsDateTimeInRange(TDateTime value);
+
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
 void DecodeDate(TDateTime value, int& year, int& month, int& day);

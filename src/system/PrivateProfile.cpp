@@ -1,9 +1,10 @@
 #include "system/PrivateProfile.h"
 
+#include "system/FileReplace.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -53,7 +54,8 @@ enum class LineKind
 
 struct Line
 {
-    QByteArray raw; // without its line break
+    QByteArray raw;    // without its line break
+    QByteArray ending; // "\n", "\r\n", "\r", or empty on a last line without one
     LineKind kind{LineKind::Other};
     QString name; // section name or key
     QByteArray keyBytes;
@@ -91,8 +93,8 @@ Line ParseLine(const QByteArray& raw)
 struct Profile
 {
     std::vector<Line> lines;
+    // The break for lines the writer adds: the file's first one, so a file keeps its form.
     QByteArray lineBreak{"\n"};
-    bool endsWithBreak{true};
 };
 
 std::optional<QByteArray> ReadBytes(const QString& fileName)
@@ -101,32 +103,48 @@ std::optional<QByteArray> ReadBytes(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
         return std::nullopt;
     }
-    QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
-        return std::nullopt;
+    // Memory for what the file holds: read(kMaxFileSize) would reserve the whole limit. Read in
+    // pieces, so that a device or a file still growing stops at the limit too.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    char piece[64 * 1024];
+    while (bytes.size() <= kMaxFileSize) {
+        const qint64 n = file.read(piece, sizeof piece);
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return bytes;
+        }
+        bytes.append(piece, n);
     }
-    return bytes;
+    return std::nullopt;
 }
 
+// Lines end with LF, CR LF or a lone CR (files from Unix, DOS and old Mac editors), and a file
+// may mix them; each line keeps the break it came with.
 Profile Parse(const QByteArray& bytes)
 {
     Profile profile;
-    if (bytes.contains("\r\n")) {
-        profile.lineBreak = "\r\n";
-    }
-    profile.endsWithBreak = bytes.isEmpty() || bytes.endsWith('\n');
+    bool breakSeen = false;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            end = bytes.size();
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+            ++end;
         }
-        QByteArray raw = bytes.mid(start, end - start);
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
+        qsizetype next = end;
+        if (next < bytes.size()) {
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
         }
-        profile.lines.push_back(ParseLine(raw));
-        start = end + 1;
+        Line line = ParseLine(bytes.mid(start, end - start));
+        line.ending = bytes.mid(end, next - end);
+        if (!breakSeen && !line.ending.isEmpty()) {
+            profile.lineBreak = line.ending;
+            breakSeen = true;
+        }
+        profile.lines.push_back(std::move(line));
+        start = next;
     }
     return profile;
 }
@@ -210,8 +228,10 @@ int GetPrivateProfileString(const String& section, const String& key, const Stri
     return static_cast<int>(found.size());
 }
 
-bool WritePrivateProfileString(const String& section, const String& key, const String& value,
-                               const String& fileName)
+namespace {
+
+// Sets the key in the parsed file; false when a name cannot be stored in the format.
+bool SetEntry(Profile& profile, const String& section, const String& key, const String& value)
 {
     const QString sectionName = Trimmed(section);
     const QString keyName = Trimmed(key);
@@ -225,6 +245,54 @@ bool WritePrivateProfileString(const String& section, const String& key, const S
     flatValue.replace(u'\r', u' ');
     flatValue.replace(u'\n', u' ');
 
+    // A line the writer adds ends with the file's break, and so does a last line it follows.
+    auto newLine = [&profile](const QByteArray& raw) {
+        Line line = ParseLine(raw);
+        line.ending = profile.lineBreak;
+        return line;
+    };
+    auto insertLines = [&profile](int at, std::initializer_list<Line> lines) {
+        if (at > 0 && profile.lines[at - 1].ending.isEmpty()) {
+            profile.lines[at - 1].ending = profile.lineBreak;
+        }
+        profile.lines.insert(profile.lines.begin() + at, lines);
+    };
+
+    const int header = FindSection(profile, sectionName);
+    const QByteArray entryText = keyName.toUtf8() + "=" + flatValue.toUtf8();
+    if (header < 0) {
+        const int end = static_cast<int>(profile.lines.size());
+        if (!profile.lines.empty() && !TrimBlanks(profile.lines.back().raw).isEmpty()) {
+            insertLines(end, {newLine({}), newLine("[" + sectionName.toUtf8() + "]"), newLine(entryText)});
+        } else {
+            insertLines(end, {newLine("[" + sectionName.toUtf8() + "]"), newLine(entryText)});
+        }
+    } else if (const int line = FindKey(profile, header, keyName); line >= 0) {
+        Line& entry = profile.lines[line];
+        // Keep the spelling of the key already in the file, and the line's own break.
+        const QByteArray ending = entry.ending;
+        entry = ParseLine(entry.keyBytes + "=" + flatValue.toUtf8());
+        entry.ending = ending;
+    } else {
+        int insertAt = SectionEnd(profile, header);
+        while (insertAt > header + 1 && TrimBlanks(profile.lines[insertAt - 1].raw).isEmpty()) {
+            --insertAt;
+        }
+        insertLines(insertAt, {newLine(entryText)});
+    }
+    return true;
+}
+
+} // namespace
+
+bool WritePrivateProfileString(const String& section, const String& key, const String& value,
+                               const String& fileName)
+{
+    return WritePrivateProfileStrings({{section, key, value}}, fileName);
+}
+
+bool WritePrivateProfileStrings(const std::vector<PrivateProfileEntry>& entries, const String& fileName)
+{
     const QFileInfo info(fileName);
     if (info.exists() && (!info.isFile() || !info.isWritable())) {
         return false;
@@ -237,41 +305,18 @@ bool WritePrivateProfileString(const String& section, const String& key, const S
             return false;
         }
         profile = Parse(*bytes);
-        if (!profile.lines.empty() && profile.endsWithBreak && profile.lines.back().raw.isEmpty()) {
-            profile.lines.pop_back(); // the empty piece after the final line break
-        }
     }
-
-    const int header = FindSection(profile, sectionName);
-    if (header < 0) {
-        if (!profile.lines.empty() && !TrimBlanks(profile.lines.back().raw).isEmpty()) {
-            profile.lines.push_back(ParseLine({}));
+    for (const PrivateProfileEntry& entry : entries) {
+        if (!SetEntry(profile, entry.Section, entry.Key, entry.Value)) {
+            return false;
         }
-        profile.lines.push_back(ParseLine("[" + sectionName.toUtf8() + "]"));
-        profile.lines.push_back(ParseLine(keyName.toUtf8() + "=" + flatValue.toUtf8()));
-    } else if (const int line = FindKey(profile, header, keyName); line >= 0) {
-        Line& entry = profile.lines[line];
-        // Keep the spelling of the key already in the file.
-        entry = ParseLine(entry.keyBytes + "=" + flatValue.toUtf8());
-    } else {
-        int insertAt = SectionEnd(profile, header);
-        while (insertAt > header + 1 && TrimBlanks(profile.lines[insertAt - 1].raw).isEmpty()) {
-            --insertAt;
-        }
-        profile.lines.insert(profile.lines.begin() + insertAt,
-                             ParseLine(keyName.toUtf8() + "=" + flatValue.toUtf8()));
     }
 
     QByteArray text;
     for (const Line& line : profile.lines) {
         text += line.raw;
-        text += profile.lineBreak;
+        text += line.ending;
     }
-    QSaveFile out(fileName);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return ReplaceFileContents(QFile::encodeName(fileName).toStdString(),
+                               std::string_view(text.data(), text.size())) == 0;
 }

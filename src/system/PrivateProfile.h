@@ -10,6 +10,8 @@
 // it makes sense and never stops the program.
 #include "system/String.h"
 
+#include <vector>
+
 // Copies the value of Key in Section into `value`, at most size - 1 characters, and answers
 // how many it copied. A missing file, section or key and an empty value all answer 0 and give
 // `defaultValue` (cut likewise) in `value`.
@@ -25,3 +27,15 @@ int GetPrivateProfileString(const String& section, const String& key, const Stri
 // the value are written as blanks.
 bool WritePrivateProfileString(const String& section, const String& key, const String& value,
                                const String& fileName);
+
+struct PrivateProfileEntry
+{
+    String Section;
+    String Key;
+    String Value;
+};
+
+// Sets several keys, in order, as one replacement of the file: a reader, a crash or a kill sees
+// the file with all of them or with none. Answers false and writes nothing when the file cannot
+// be written or any name cannot be stored.
+bool WritePrivateProfileStrings(const std::vector<PrivateProfileEntry>& entries, const String& fileName);

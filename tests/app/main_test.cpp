@@ -268,3 +268,57 @@ TEST_F(StartupTest, EngineConfigurationThatCannotBeUsedIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// The program's folder goes into the alias whole, however long its path in bytes; a path a
+// short string cannot hold stops the start with a message naming the folder.
+TEST_F(StartupTest, StartsFromAFolderWhosePathIsLongerThanAParameterSlot)
+{
+    std::string umlauts;
+    for (int i = 0; i < 60; ++i) {
+        umlauts += "\xc3\xa4";
+    }
+    fs::path deep = m_dir.Path();
+    while (deep.string().size() < 200) {
+        deep /= "a-folder-of-a-deep-tree";
+    }
+    fs::path tooLong = m_dir.Path();
+    while (tooLong.string().size() < 260) {
+        tooLong /= "a-folder-of-a-deep-tree";
+    }
+    struct Case
+    {
+        const char* name;
+        fs::path folder;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"60 a-umlauts", m_dir / umlauts, true},
+        {"deep ASCII path", deep, true},
+        {"more than 255 characters", tooLong, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_programDir = c.folder;
+        fs::create_directories(m_programDir);
+        fs::copy_file(fs::path(VELLUMAR_BINARY_DIR) / "bin" / "vellumar", m_programDir / "vellumar");
+        WriteKnowledgeBase(m_programDir / "qa.db", programtest::SampleRecords());
+
+        const Outcome outcome = Start(m_configFile, 3);
+
+        if (c.starts) {
+            EXPECT_EQ(outcome.exitCode, 124) << outcome.errors;
+            EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 0) << outcome.errors;
+            EXPECT_NE(testsupport::ReadFile(m_configFile).find("PATH = \"" + ProgramDirText() + "\""),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+            EXPECT_EQ(CountOf(outcome.errors, kBoxNote), 1) << outcome.errors;
+            EXPECT_NE(outcome.errors.find("longer than 255 characters"), std::string::npos) << outcome.errors;
+            EXPECT_NE(outcome.errors.find(ProgramDirText()), std::string::npos) << outcome.errors;
+        }
+    }
+}
+
+} // namespace

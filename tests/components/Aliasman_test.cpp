@@ -234,7 +234,7 @@ TEST_F(AliasManagerTest, CutsWhatDoesNotFitTheEngineRecord)
     TAliasManager manager(nullptr);
     TPropStringList params;
     params.SetValue("TYPE", "ODBC");
-    params.SetValue("PATH", String(200, u'p'));
+    params.SetValue("SERVER NAME", String(200, u'p')); // a folder path is never cut (AliasmanPath_test)
     params.SetValue(String(40, u'N'), "long name");
     params.SetValue("ACCENTS", String(100, u'é')); // two bytes each in the engine's UTF-8
     for (int i = 4; i < 18; ++i) {
@@ -243,7 +243,7 @@ TEST_F(AliasManagerTest, CutsWhatDoesNotFitTheEngineRecord)
     manager.AddAlias("Cut", params);
     manager.SaveConfig();
 
-    EXPECT_EQ(Saved("Cut", "DB INFO"), (Parameters{{"TYPE", "ODBC"}, {"PATH", std::string(127, 'p')}}));
+    EXPECT_EQ(Saved("Cut", "DB INFO"), (Parameters{{"TYPE", "ODBC"}, {"PATH", ""}}));
     const auto open = Saved("Cut", "DB OPEN");
     ASSERT_TRUE(open);
     ASSERT_EQ(open->size(), 16u); // the record holds 16 parameters; the rest is not written

@@ -17,6 +17,7 @@
 #include "toolkit/SpeedButton.h"
 
 #include "support/ApplicationTest.h"
+#include "support/FileReplacements.h"
 #include "support/KnowledgeBase.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
@@ -523,6 +524,21 @@ TEST_F(ViewerOptionsTest, DamagedOrOutOfRangeEntriesFallBackToTheWindowsDefaults
         EXPECT_EQ(entries.at("Grid/FieldNumberWidth"), std::to_string(viewer.ColumnWidth(0))) << c.name;
         CloseViewer();
     }
+}
+
+} // namespace
+
+namespace {
+
+// All eighteen entries are stored as one replacement of the file, so that a kill during the
+// store leaves the old set or the new one.
+TEST_F(ViewerOptionsTest, StoringTheOptionsReplacesTheFileOnce)
+{
+    Start().SetBoundsRect(Bounds(10, 20, 500, 400));
+    testsupport::FileReplacements replacements(IniPath());
+    CloseViewer();
+    EXPECT_EQ(replacements.Count(), 1);
+    EXPECT_EQ(ReadEntries(IniPath())["Position/Left"], "10");
 }
 
 } // namespace

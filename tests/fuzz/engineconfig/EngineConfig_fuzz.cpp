@@ -106,17 +106,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string defaultDriver = ParameterOf(expected.Find({"SYSTEM", "INIT"}), "DEFAULT DRIVER");
     expected.Remove({"DATABASES", kAlias});
     const engine::ConfigTree::Node* info = after.Find({"DATABASES", kAlias, "DB INFO"});
-    if (!info || info->Parameters.size() != 3 || info->Parameters[0] != std::pair<std::string, std::string>{"TYPE", "STANDARD"} ||
+    if (!info || info->Parameters.size() != 3 ||
+        info->Parameters[0] != std::pair<std::string, std::string>{"TYPE", "STANDARD"} ||
         info->Parameters[1] != std::pair<std::string, std::string>{"PATH", programDir} ||
         info->Parameters[2].first != "DEFAULT DRIVER") {
         Fail("the alias was not stored as registered", saved);
     }
-    if (IsPlainAscii(defaultDriver) && defaultDriver.size() < 128 && info->Parameters[2].second != defaultDriver) {
+    if (IsPlainAscii(defaultDriver) && defaultDriver.size() < 128 &&
+        info->Parameters[2].second != defaultDriver) {
         Fail("the alias lost the default driver", saved);
     }
     expected.FindOrCreate({"DATABASES", kAlias, "DB INFO"}).Parameters = info->Parameters;
     if (engine::FormatConfig(expected) != saved) {
-        Fail("the save changed more than the alias", "read:\n" + engine::FormatConfig(expected) + "\nsaved:\n" + saved);
+        Fail("the save changed more than the alias",
+             "read:\n" + engine::FormatConfig(expected) + "\nsaved:\n" + saved);
     }
     return 0;
 }

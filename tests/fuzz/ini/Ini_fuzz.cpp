@@ -120,9 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const String expected = ReadBackOf(value);
     const Entry readBack = Read(section, key, file);
-    if (readBack.value != (expected.isEmpty() ? String() : expected) || readBack.count != int(expected.size())) {
-        Fail("the written value does not read back",
-             "expected: " + expected.toStdString() + "\nread: " + readBack.value.toStdString() + "\nafter:\n" + after);
+    if (readBack.value != (expected.isEmpty() ? String() : expected) ||
+        readBack.count != int(expected.size())) {
+        Fail("the written value does not read back", "expected: " + expected.toStdString() + "\nread: " +
+                                                         readBack.value.toStdString() + "\nafter:\n" + after);
     }
     return 0;
 }

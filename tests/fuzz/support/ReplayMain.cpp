@@ -1,9 +1,9 @@
 // Runs a fuzz target once on every file given, or in the folders given, as libFuzzer would
 // on a corpus; a failed check aborts, so a test runner sees the file that broke it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,18 +83,24 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
 }
 
 // SQLite reads the pages of a cut-off file as zeros and may answer wrong results before it
-// notices, so a file shorter than its header says is refused before it is opened.
-Status CheckHeader(const std::string& filePath)
+// notices, so a file shorter than its header says is refused before anything is read from it.
+// The header is read through the connection's own descriptor: opening the file once more and
+// closing that descriptor would drop every POSIX lock this process holds on the file, SQLite's
+// read locks of other cursors included, and let another program write under them.
+Status CheckHeader(Connection& connection, const std::string& filePath)
 {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        return Fail(kFileAccess, "Datei: " + filePath + "\n" + std::strerror(errno));
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods) {
+        return Fail(kFileAccess, "Datei: " + filePath);
     }
     std::array<unsigned char, 100> header{};
-    in.read(reinterpret_cast<char*>(header.data()), header.size());
-    if (in.gcount() < std::streamsize(header.size()) ||
-        std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
+    const int rc = file->pMethods->xRead(file, header.data(), int(header.size()), 0);
+    if (rc == SQLITE_IOERR_SHORT_READ || (rc == SQLITE_OK && std::memcmp(header.data(), "SQLite format 3", 16) != 0)) {
         return Fail(kNotATable, "Datei: " + filePath + "\nKeine Datenbankdatei.");
+    }
+    if (rc != SQLITE_OK) {
+        return FailFromSqlite(rc, nullptr, "Datei: " + filePath, kFileAccess);
     }
     std::uint32_t pageSize = BigEndian(&header[16], 2);
     if (pageSize == 1) {
@@ -107,12 +112,12 @@ Status CheckHeader(const std::string& filePath)
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
         return Fail(kTableCorrupt, "Datei: " + filePath + "\nUngültige Seitengröße.");
     }
-    std::error_code error;
-    const auto size = fs::file_size(filePath, error);
-    if (error) {
-        return Fail(kFileAccess, "Datei: " + filePath + "\n" + error.message());
+    sqlite3_int64 size = 0;
+    if (const int sizeRc = file->pMethods->xFileSize(file, &size); sizeRc != SQLITE_OK) {
+        return FailFromSqlite(sizeRc, nullptr, "Datei: " + filePath, kFileAccess);
     }
-    if (size % pageSize != 0 || (validFor == changeCounter && size < std::uint64_t(pageCount) * pageSize)) {
+    if (std::uint64_t(size) % pageSize != 0 ||
+        (validFor == changeCounter && std::uint64_t(size) < std::uint64_t(pageCount) * pageSize)) {
         return Fail(kTableCorrupt, "Datei: " + filePath + "\nDie Datei ist unvollständig (abgeschnitten).");
     }
     return kOk;
@@ -258,12 +263,12 @@ Status OpenTableFile(const std::string& directory, const std::string& name, Conn
     if (const Status status = FindTableFile(directory, name, table.FilePath, table.FileName); status != kOk) {
         return status;
     }
-    if (const Status status = CheckHeader(table.FilePath); status != kOk) {
-        return status;
-    }
     if (const Status status = mode == omReadWrite ? OpenReadWrite(table.FilePath, connection)
                                                   : OpenReadOnly(table.FilePath, connection);
         status != kOk) {
+        return status;
+    }
+    if (const Status status = CheckHeader(connection, table.FilePath); status != kOk) {
         return status;
     }
     const std::string context = "Datei: " + table.FilePath;

@@ -8,6 +8,20 @@ namespace engine {
 
 namespace {
 
+// Every call is one read of the cursor's files (or part of a held one): no lock stays on a
+// file between calls, and a change by another program shows at the next call.
+class CallRead
+{
+public:
+    explicit CallRead(EngineCursor& cursor) : m_cursor(cursor) { m_cursor.HoldRead(); }
+    ~CallRead() { m_cursor.ReleaseRead(); }
+    CallRead(const CallRead&) = delete;
+    CallRead& operator=(const CallRead&) = delete;
+
+private:
+    EngineCursor& m_cursor;
+};
+
 template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
 {
     return Guarded([&](EngineState& state) -> Status {
@@ -15,6 +29,7 @@ template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
         if (const Status status = state.Cursor(handle, cursor); status != kOk) {
             return status;
         }
+        const CallRead read(*cursor);
         return body(*cursor);
     });
 }
@@ -30,6 +45,8 @@ template <typename Body> Status WithChangingCursor(CursorHandle handle, Body&& b
         if (const std::string file = cursor->WritableFile(); !file.empty()) {
             state.FileChanging(file, cursor);
         }
+        // The change ends the read before it writes; the reads after it end with the call.
+        const CallRead read(*cursor);
         return body(*cursor);
     });
 }

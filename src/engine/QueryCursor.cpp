@@ -11,21 +11,27 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
 // Lets the caller's statement read and compute, nothing else: no writes, no ATTACH, no
-// PRAGMA, no transactions.
-int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*)
+// PRAGMA. The connection's own read transactions and the check of whether a file has changed
+// (data_version, which reads nothing of the tables) pass as well; the caller cannot run
+// either, since a statement that starts with BEGIN or PRAGMA is refused before it is prepared.
+int ReadOnlyAuthorizer(void*, int action, const char* first, const char* second, const char*, const char*)
 {
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
         return SQLITE_OK;
+    case SQLITE_PRAGMA:
+        return first && std::string_view(first) == "data_version" && !second ? SQLITE_OK : SQLITE_DENY;
     default:
         return SQLITE_DENY;
     }
@@ -159,6 +165,11 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
     if (attachStatus != kOk) {
         return attachStatus;
     }
+    std::vector<std::string> schemas;
+    for (const auto& [path, table] : attached) {
+        schemas.push_back(table.Schema);
+    }
+    opened->m_connection.WatchSchemas(std::move(schemas));
     // LIKE ignores the case of the letters A to Z, as the search dialog tells its users ("SM%"
     // selects Smith), while "=" and the ranges compare with case.
     if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", "");
@@ -324,6 +335,10 @@ Status QueryCursor::Count(std::uint32_t& count)
 
 Status QueryCursor::MoveTo(std::uint32_t sequence)
 {
+    // The end of a read resets the statement.
+    if (!m_statement.Busy()) {
+        m_position = 0;
+    }
     if (sequence < m_position) {
         m_statement.Reset();
         m_position = 0;
@@ -405,14 +420,27 @@ void QueryCursor::FileChanging(const std::string& filePath)
     }
 }
 
-Status QueryCursor::Refresh()
+void QueryCursor::HoldRead()
 {
-    // Resetting the statements also ends their reads, which would keep a writer from committing.
+    if (m_connection.HoldRead()) {
+        // Another program has changed a file the statement reads since the last read.
+        Forget();
+    }
+}
+
+void QueryCursor::Forget()
+{
     m_statement.Reset();
     m_position = 0;
     m_keys.Reset();
-    m_connection.DropRead();
     m_count.reset();
+}
+
+Status QueryCursor::Refresh()
+{
+    // Ending the reads as well, which would keep a writer from committing.
+    Forget();
+    m_connection.DropRead();
     return kOk;
 }
 

@@ -31,7 +31,7 @@ public:
     Status Count(std::uint32_t& count) override;
     void FileChanging(const std::string& filePath) override;
     Status Refresh() override;
-    void HoldRead() override { m_connection.HoldRead(); }
+    void HoldRead() override;
     void ReleaseRead() override { m_connection.ReleaseRead(); }
 
 protected:
@@ -39,6 +39,8 @@ protected:
     Status ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value) override;
 
 private:
+    // Forgets the result, to be computed afresh at the next positioning.
+    void Forget();
     Status MoveTo(std::uint32_t sequence);
     Status PrepareKeyset(const std::string& keysetSql, const std::string& schema, const std::string& table);
     Status ReadByRowId(Statement& statement, std::int64_t rowId);

@@ -96,12 +96,37 @@ Status Connection::Execute(const char* sql, const std::string& context)
     return kOk;
 }
 
-void Connection::HoldRead()
+bool Connection::HoldRead()
 {
-    // Deferred: the shared lock is taken by the first read, as an autocommit read would.
-    if (++m_readHolds == 1 && m_db && sqlite3_get_autocommit(m_db)) {
-        m_readOpen = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (++m_readHolds != 1 || !m_db || !sqlite3_get_autocommit(m_db)) {
+        return false;
     }
+    m_readOpen = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_readOpen && FileChanged();
+}
+
+bool Connection::FileChanged()
+{
+    // data_version starts the schema's read, so the lock is taken here and the value belongs
+    // to the state of the file that the following reads see.
+    std::vector<std::int64_t> versions;
+    for (const std::string& schema : m_watched) {
+        Statement version;
+        if (version.Prepare(m_db, "PRAGMA " + QuoteIdentifier(schema) + ".data_version") != SQLITE_OK ||
+            version.Step() != SQLITE_ROW) {
+            return false;
+        }
+        versions.push_back(version.Int64(0));
+    }
+    const bool changed = !m_dataVersions.empty() && versions != m_dataVersions;
+    m_dataVersions = std::move(versions);
+    return changed;
+}
+
+void Connection::WatchSchemas(std::vector<std::string> schemas)
+{
+    m_watched = std::move(schemas);
+    m_dataVersions.clear();
 }
 
 void Connection::ReleaseRead()
@@ -113,6 +138,16 @@ void Connection::ReleaseRead()
 
 void Connection::DropRead()
 {
+    if (!m_db) {
+        return;
+    }
+    // A statement left on a row keeps its read, and so its lock, after the transaction ends.
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(m_db, nullptr); statement;
+         statement = sqlite3_next_stmt(m_db, statement)) {
+        if (sqlite3_stmt_busy(statement)) {
+            sqlite3_reset(statement);
+        }
+    }
     if (!m_readOpen) {
         return;
     }
@@ -140,6 +175,11 @@ void Statement::Finalize()
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+}
+
+bool Statement::Busy() const
+{
+    return m_stmt && sqlite3_stmt_busy(m_stmt);
 }
 
 void Statement::Reset()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,19 +40,29 @@ public:
     // Runs statements that return no rows (the engine's own, never the caller's SQL).
     Status Execute(const char* sql, const std::string& context);
 
-    // One read transaction kept open across the reads of a burst, so that each read does not
-    // lock the file, check it and read its header again. Holds nest; the last ReleaseRead ends
-    // the transaction. DropRead ends it at once whatever the count, before this connection or
-    // another one changes the file; the burst's further reads then go back to one transaction
-    // each, so they still see the change.
-    void HoldRead();
+    // One read transaction for the reads of one engine call, or kept open across the calls of
+    // a burst, so that each read does not lock the file, check it and read its header again.
+    // Holds nest; the first begins the transaction and answers whether another connection
+    // (another program, too) has changed a watched file since this connection's previous read,
+    // so that whatever the caller keeps of the file can be read afresh. The last ReleaseRead
+    // ends the read: every statement still stepping is reset and the transaction ends, so no
+    // lock stays on the file between reads. DropRead ends it at once whatever the count,
+    // before this connection or another one changes the file; the burst's further reads then
+    // go back to one transaction each, so they still see the change.
+    bool HoldRead();
     void ReleaseRead();
     void DropRead();
+    // The schemas whose files HoldRead watches for changes; "main" unless set.
+    void WatchSchemas(std::vector<std::string> schemas);
 
 private:
+    bool FileChanged();
+
     sqlite3* m_db{nullptr};
     int m_readHolds{0};
     bool m_readOpen{false};
+    std::vector<std::string> m_watched{"main"};
+    std::vector<std::int64_t> m_dataVersions; // as the previous read found them
 };
 
 // A prepared statement. Binds are 1-based, columns 0-based, as in SQLite's C API. Not
@@ -68,6 +79,8 @@ public:
     int Prepare(sqlite3* db, std::string_view sql, const char** tail = nullptr);
     void Finalize();
     bool IsPrepared() const { return m_stmt != nullptr; }
+    // Stepped and not yet reset nor run to its end; such a statement keeps its read open.
+    bool Busy() const;
     sqlite3_stmt* Handle() const { return m_stmt; }
 
     void Reset();

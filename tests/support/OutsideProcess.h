@@ -20,33 +20,8 @@ namespace testsupport {
 class OutsideProcess
 {
 public:
-    explicit OutsideProcess(const std::filesystem::path& file)
-    {
-        int toChild[2];
-        int fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
-            ADD_FAILURE() << "pipe";
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-        posix_spawn_file_actions_addclose(&actions, toChild[1]);
-        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-        const std::string program = VELLUMAR_OUTSIDE_SQL;
-        const std::string path = file.string();
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            m_pid = 0;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(toChild[0]);
-        close(fromChild[1]);
-        m_in = fdopen(toChild[1], "w");
-        m_out = fdopen(fromChild[0], "r");
-    }
+    // Started at the first statement, so a fixture may name a file it writes later.
+    explicit OutsideProcess(std::filesystem::path file) : m_file(std::move(file)) {}
     ~OutsideProcess()
     {
         if (m_in) {
@@ -73,6 +48,9 @@ public:
     // Starts `sql` without waiting for it to end; Answer() then waits for its result code.
     void Send(const std::string& sql)
     {
+        if (m_pid == 0) {
+            Start();
+        }
         if (m_in) {
             fprintf(m_in, "%s\n", sql.c_str());
             fflush(m_in);
@@ -90,6 +68,35 @@ public:
     }
 
 private:
+    void Start()
+    {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addclose(&actions, toChild[1]);
+        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+        const std::string program = VELLUMAR_OUTSIDE_SQL;
+        const std::string path = m_file.string();
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            m_pid = 0;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_in = fdopen(toChild[1], "w");
+        m_out = fdopen(fromChild[0], "r");
+    }
+
+    std::filesystem::path m_file;
     pid_t m_pid{0};
     FILE* m_in{nullptr};
     FILE* m_out{nullptr};

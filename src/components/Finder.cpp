@@ -489,6 +489,11 @@ bool TFindForm::CheckSearchValue(const String& value, bool& quoted, String& stat
     quoted = false;
     statementValue = value;
     const char* mismatch = nullptr;
+    // SQLite reads a statement only up to its first NUL.
+    if (value.contains(QChar(u'\0'))) {
+        MessageDlg(String::fromLatin1(findermessages::kNulInValue), mtError, {mbOK});
+        return false;
+    }
     // Unquoted values go into the statement as the number that was read, never as the typed
     // text, so only a number can stand there.
     switch (SearchField()->DataType()) {

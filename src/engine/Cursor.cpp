@@ -2,6 +2,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/QueryCursor.h"
+#include "engine/QueryGuard.h"
 #include "engine/TableCursor.h"
 
 namespace engine {
@@ -108,6 +109,14 @@ Status OpenQuery(DatabaseHandle database, const char* sql, CursorHandle& cursor)
             return status;
         }
         cursor = state.AddCursor(database, std::move(opened));
+        return kOk;
+    });
+}
+
+Status SetQueryTimeLimit(std::uint32_t milliseconds)
+{
+    return Guarded([&](EngineState&) -> Status {
+        QueryGuard::SetTimeLimit(std::chrono::milliseconds(milliseconds));
         return kOk;
     });
 }

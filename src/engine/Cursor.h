@@ -42,6 +42,12 @@ Status OpenTable(DatabaseHandle database, const char* tableName, const char* ind
 // of their source columns.
 Status OpenQuery(DatabaseHandle database, const char* sql, CursorHandle& cursor);
 
+// The longest time one call on a query cursor may run its statement, in milliseconds (0: the
+// default, 30 seconds). A statement still running then is stopped and the call answers
+// kSqlError, as does a statement that needs more than 256 MB or builds a value over 64 MB, or
+// that calls a function other than LIKE and COUNT.
+Status SetQueryTimeLimit(std::uint32_t milliseconds);
+
 // Closes any cursor (table, query or list) and sets the handle to 0.
 Status CloseCursor(CursorHandle& cursor);
 

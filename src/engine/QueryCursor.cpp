@@ -1,6 +1,7 @@
 #include "engine/QueryCursor.h"
 
 #include "engine/ErrorState.h"
+#include "engine/QueryGuard.h"
 #include "engine/SqlRewriter.h"
 #include "engine/TableFile.h"
 
@@ -11,31 +12,10 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <string_view>
 
 namespace engine {
 
 namespace {
-
-// Lets the caller's statement read and compute, nothing else: no writes, no ATTACH, no
-// PRAGMA. The connection's own read transactions and the check of whether a file has changed
-// (data_version, which reads nothing of the tables) pass as well; the caller cannot run
-// either, since a statement that starts with BEGIN or PRAGMA is refused before it is prepared.
-int ReadOnlyAuthorizer(void*, int action, const char* first, const char* second, const char*, const char*)
-{
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-    case SQLITE_TRANSACTION:
-        return SQLITE_OK;
-    case SQLITE_PRAGMA:
-        return first && std::string_view(first) == "data_version" && !second ? SQLITE_OK : SQLITE_DENY;
-    default:
-        return SQLITE_DENY;
-    }
-}
 
 std::string FileUri(const std::string& path)
 {
@@ -52,6 +32,11 @@ std::string FileUri(const std::string& path)
         }
     }
     return uri + "?mode=ro";
+}
+
+std::string JoinLines(std::string first, const std::string& second)
+{
+    return second.empty() ? first : first + "\n" + second;
 }
 
 bool OnlySpaceOrSemicolons(const char* tail)
@@ -105,7 +90,8 @@ bool StartsAsChange(const std::string& sql)
 
 Status QueryCursor::Failure(int resultCode, Status fallback)
 {
-    return FailFromSqlite(resultCode, m_connection.Handle(), "SQL: " + m_sql, fallback);
+    return FailFromSqlite(resultCode, m_connection.Handle(),
+                          JoinLines("SQL: " + m_sql, m_guard.ReasonFor(resultCode)), fallback);
 }
 
 Status QueryCursor::Open(const std::string& directory, const std::string& sql,
@@ -172,17 +158,18 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
     opened->m_connection.WatchSchemas(std::move(schemas));
     // LIKE ignores the case of the letters A to Z, as the search dialog tells its users ("SM%"
     // selects Smith), while "=" and the ranges compare with case.
-    if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", "");
-        status != kOk) {
+    if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", ""); status != kOk) {
         return status;
     }
-    sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+    opened->m_guard.Install(db);
 
     const char* tail = nullptr;
     int rc = opened->m_statement.Prepare(db, opened->m_sql, &tail);
     if (rc != SQLITE_OK) {
-        const bool refused = (rc & 0xff) == SQLITE_AUTH;
-        return FailFromSqlite(rc, db, "SQL: " + sql, refused ? kSqlNotReadOnly : kSqlError);
+        // A function the guard refused is an error of the statement, not a change it would make.
+        const bool refused = (rc & 0xff) == SQLITE_AUTH && opened->m_guard.Reason().empty();
+        return FailFromSqlite(rc, db, JoinLines("SQL: " + sql, opened->m_guard.ReasonFor(rc)),
+                              refused ? kSqlNotReadOnly : kSqlError);
     }
     if (!opened->m_statement.IsPrepared()) {
         return Fail(kSqlError, "SQL: " + sql + "\nLeere Anweisung.");
@@ -422,6 +409,7 @@ void QueryCursor::FileChanging(const std::string& filePath)
 
 void QueryCursor::HoldRead()
 {
+    m_guard.Restart();
     if (m_connection.HoldRead()) {
         // Another program has changed a file the statement reads since the last read.
         Forget();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineCursor.h"
+#include "engine/QueryGuard.h"
 #include "engine/RowIdSequence.h"
 #include "engine/Sqlite.h"
 
@@ -12,8 +13,8 @@
 namespace engine {
 
 // The result of one read-only SELECT over the tables of a directory. The statement runs on
-// an in-memory connection to which the table files it names are attached read-only; an
-// authorizer lets it read and nothing else. The count is SQLite's COUNT(*) over the
+// an in-memory connection to which the table files it names are attached read-only; its
+// guard lets it read, with few functions, for a bounded time and memory, and nothing else. The count is SQLite's COUNT(*) over the
 // statement, so no row is read to count. A plain SELECT * over one table is listed by rowid
 // (RowIdSequence) and each row read by its rowid, memos only when asked for; any other
 // statement is stepped, and a step back re-runs it from the start.
@@ -46,6 +47,7 @@ private:
     Status ReadByRowId(Statement& statement, std::int64_t rowId);
     Status Failure(int resultCode, Status fallback);
 
+    QueryGuard m_guard; // before the connection, whose statements call it
     Connection m_connection;
     std::vector<std::string> m_files; // canonical paths of the attached table files
     std::string m_sql;                // as rewritten for the attached tables

@@ -96,7 +96,8 @@ Status CheckHeader(Connection& connection, const std::string& filePath)
     }
     std::array<unsigned char, 100> header{};
     const int rc = file->pMethods->xRead(file, header.data(), int(header.size()), 0);
-    if (rc == SQLITE_IOERR_SHORT_READ || (rc == SQLITE_OK && std::memcmp(header.data(), "SQLite format 3", 16) != 0)) {
+    if (rc == SQLITE_IOERR_SHORT_READ ||
+        (rc == SQLITE_OK && std::memcmp(header.data(), "SQLite format 3", 16) != 0)) {
         return Fail(kNotATable, "Datei: " + filePath + "\nKeine Datenbankdatei.");
     }
     if (rc != SQLITE_OK) {

@@ -26,10 +26,11 @@ protected:
     {
         ASSERT_EQ(writer.Run("PRAGMA busy_timeout = 1500"), SQLITE_OK);
         ASSERT_EQ(writer.Run("BEGIN IMMEDIATE"), SQLITE_OK);
-        ASSERT_EQ(writer.Run("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
-                             "INSERT INTO QA SELECT i, 'uncommitted', 'kw', 'SQL', '1.0', 'Q', "
-                             "printf('%.500c', 'x') FROM n"),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            writer.Run("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+                       "INSERT INTO QA SELECT i, 'uncommitted', 'kw', 'SQL', '1.0', 'Q', "
+                       "printf('%.500c', 'x') FROM n"),
+            SQLITE_OK);
         writer.Send("!flush");
     }
 };

@@ -17,23 +17,6 @@ namespace engine {
 
 namespace {
 
-std::string FileUri(const std::string& path)
-{
-    std::string uri = "file:";
-    static const char* kHex = "0123456789ABCDEF";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 15];
-        }
-    }
-    return uri + "?mode=ro";
-}
-
 std::string JoinLines(std::string first, const std::string& second)
 {
     return second.empty() ? first : first + "\n" + second;
@@ -131,7 +114,7 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
         Statement attach;
         int rc = attach.Prepare(db, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
         if (rc == SQLITE_OK) {
-            attach.BindText(1, FileUri(filePath));
+            attach.BindText(1, ReadOnlyUri(filePath, table.Immutable));
             rc = attach.Step();
         }
         if (rc != SQLITE_DONE) {

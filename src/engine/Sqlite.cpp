@@ -27,6 +27,12 @@ Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, S
         status = kFileAccess;
         break;
     case SQLITE_READONLY:
+        // A hot journal or log that a read-only connection may not roll back is no refusal
+        // to change the file: the file cannot be read as it is.
+        if (resultCode == SQLITE_READONLY_ROLLBACK || resultCode == SQLITE_READONLY_RECOVERY ||
+            resultCode == SQLITE_READONLY_CANTINIT) {
+            return Fail(kFileAccess, context + (context.empty() ? "" : "\n") + kNeedsRecovery);
+        }
         status = kReadOnly;
         break;
     default:
@@ -69,6 +75,8 @@ Status Connection::OpenMemory()
         return status;
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Table files attached to it wait for another program's commit as a table's own connection does.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return kOk;
 }
 

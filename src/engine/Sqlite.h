@@ -12,6 +12,16 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// How long a read or a change waits for another program that holds the file locked (its commit
+// or its read), before it gives up with kFileAccess.
+inline constexpr int kBusyTimeoutMs = 1000;
+
+// The detail of kFileAccess for a file that a program ended in the middle of a change and that
+// only a program allowed to write it can put right.
+inline constexpr const char* kNeedsRecovery = "Die Datei wurde mitten in einer Änderung verlassen und muss "
+                                              "erst von einem Programm wiederhergestellt werden, das sie "
+                                              "ändern darf.";
+
 // Maps an SQLite result code to the engine's status for a failure while reading a table
 // (corruption, not-a-database, I/O, memory) and records `context` and SQLite's text with it.
 Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, Status fallback);

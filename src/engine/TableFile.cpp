@@ -87,7 +87,7 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
 // The header is read through the connection's own descriptor: opening the file once more and
 // closing that descriptor would drop every POSIX lock this process holds on the file, SQLite's
 // read locks of other cursors included, and let another program write under them.
-Status CheckHeader(Connection& connection, const std::string& filePath)
+Status CheckHeader(Connection& connection, const std::string& filePath, bool& walMode)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(connection.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
@@ -103,6 +103,8 @@ Status CheckHeader(Connection& connection, const std::string& filePath)
     if (rc != SQLITE_OK) {
         return FailFromSqlite(rc, nullptr, "Datei: " + filePath, kFileAccess);
     }
+    // The file format's write and read versions: 2 for a file in WAL mode.
+    walMode = header[18] == 2 || header[19] == 2;
     std::uint32_t pageSize = BigEndian(&header[16], 2);
     if (pageSize == 1) {
         pageSize = 65536;
@@ -199,16 +201,53 @@ Status OpenWithFlags(const std::string& filePath, int flags, Connection& connect
         return status;
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     connection.Adopt(db);
     return kOk;
 }
 
 } // namespace
 
-Status OpenReadOnly(const std::string& filePath, Connection& connection)
+std::string ReadOnlyUri(const std::string& filePath, bool immutable)
 {
-    return OpenWithFlags(filePath, SQLITE_OPEN_READONLY, connection);
+    std::string uri = "file:";
+    static const char* kHex = "0123456789ABCDEF";
+    for (const char c : filePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
+
+namespace {
+
+// Reading a WAL-mode file needs its log and the log's shared-memory index beside it, which a
+// read-only connection would create. Without a log no program is writing the file and
+// nothing is left to merge, so it is read as immutable; a log without its index was left by a
+// program that ended in the middle of its work and needs that program's recovery.
+Status OpenReadOnly(const std::string& filePath, bool walMode, Connection& connection, bool& immutable)
+{
+    immutable = false;
+    if (!walMode) {
+        return kOk;
+    }
+    std::error_code error;
+    if (fs::exists(filePath + "-wal", error)) {
+        return fs::exists(filePath + "-shm", error)
+                   ? kOk
+                   : Fail(kFileAccess, "Datei: " + filePath + "\n" + kNeedsRecovery);
+    }
+    immutable = true;
+    return OpenWithFlags(ReadOnlyUri(filePath, true), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, connection);
+}
+
+} // namespace
 
 namespace {
 
@@ -235,9 +274,6 @@ Status CheckWritable(const std::string& filePath)
     return kOk;
 }
 
-// How long a change waits for another program that is reading the file.
-constexpr int kBusyTimeoutMs = 1000;
-
 Status OpenReadWrite(const std::string& filePath, Connection& connection)
 {
     if (const Status status = CheckWritable(filePath); status != kOk) {
@@ -252,7 +288,6 @@ Status OpenReadWrite(const std::string& filePath, Connection& connection)
     if (sqlite3_db_readonly(db, "main") != 0) {
         return Fail(kReadOnly, "Datei: " + filePath + "\nDie Datei ist schreibgeschützt.");
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return kOk;
 }
 
@@ -264,13 +299,21 @@ Status OpenTableFile(const std::string& directory, const std::string& name, Conn
     if (const Status status = FindTableFile(directory, name, table.FilePath, table.FileName); status != kOk) {
         return status;
     }
-    if (const Status status = mode == omReadWrite ? OpenReadWrite(table.FilePath, connection)
-                                                  : OpenReadOnly(table.FilePath, connection);
+    if (const Status status = mode == omReadWrite
+                                  ? OpenReadWrite(table.FilePath, connection)
+                                  : OpenWithFlags(table.FilePath, SQLITE_OPEN_READONLY, connection);
         status != kOk) {
         return status;
     }
-    if (const Status status = CheckHeader(connection, table.FilePath); status != kOk) {
+    bool walMode = false;
+    if (const Status status = CheckHeader(connection, table.FilePath, walMode); status != kOk) {
         return status;
+    }
+    if (mode != omReadWrite) {
+        if (const Status status = OpenReadOnly(table.FilePath, walMode, connection, table.Immutable);
+            status != kOk) {
+            return status;
+        }
     }
     const std::string context = "Datei: " + table.FilePath;
     const std::string wanted = TableNameForFile(table.FileName);

@@ -28,6 +28,9 @@ struct TableFile
     std::string TableName; // the table inside, as the file spells it
     std::vector<RecordLayout::Column> Columns;
     std::vector<IndexInfo> Indexes; // the primary index first
+    // Opened read-only as a file that does not change: a WAL-mode file without its log, which
+    // a plain read-only connection would create (with its shared-memory file) beside it.
+    bool Immutable{false};
 };
 
 inline constexpr const char* kTableExtension = ".db";
@@ -42,11 +45,14 @@ Status FindTableFile(const std::string& directory, const std::string& name, std:
 // file that is not cut short, and reads the table's columns and indexes. omReadWrite refuses
 // with kReadOnly a file or directory that cannot be written (a file without any write
 // permission counts as read-only even for the superuser), before anything is written.
+// Read-only opens create nothing beside the file: a WAL-mode file whose log is absent is read
+// as immutable, and one whose log lacks its shared-memory index (left by a program that ended
+// in the middle) answers kFileAccess with kNeedsRecovery, as does a hot rollback journal.
 Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
                      TableFile& table, OpenMode mode = omReadOnly);
 
-// Opens `filePath` read-only as the connection's main database.
-Status OpenReadOnly(const std::string& filePath, Connection& connection);
+// The URI that opens `filePath` read-only, and as immutable when the table file was opened so.
+std::string ReadOnlyUri(const std::string& filePath, bool immutable);
 
 // A result column as the logical type says it is delivered.
 FieldValue ColumnValue(const Statement& statement, int column, const ColumnType& type);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,9 +52,23 @@ public:
         if (m_pid == 0) {
             Start();
         }
+        if (m_pid < 0) {
+            return;
+        }
         if (m_in) {
             fprintf(m_in, "%s\n", sql.c_str());
             fflush(m_in);
+        }
+    }
+
+    // Ends the program at once, as a crash would, leaving whatever it has written.
+    void Kill()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
         }
     }
 

@@ -2,12 +2,13 @@
 // the statements it reads from its input, one a line, on its own connection and answers each
 // with SQLite's result code on a line of its own. "!flush" writes the open transaction's
 // changed pages into the file without committing (sqlite3_db_cacheflush), as a writer whose
-// cache spills does.
+// cache spills does; "!sleep N" waits N milliseconds.
 #include <sqlite3.h>
 
-#include <cstdio>
+#include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -22,8 +23,14 @@ int main(int argc, char** argv)
     }
     std::string line;
     while (std::getline(std::cin, line)) {
-        const int rc = line == "!flush" ? sqlite3_db_cacheflush(db)
-                                        : sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr);
+        int rc = SQLITE_OK;
+        if (line == "!flush") {
+            rc = sqlite3_db_cacheflush(db);
+        } else if (line.rfind("!sleep ", 0) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(line.substr(7))));
+        } else {
+            rc = sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr);
+        }
         std::cout << rc << std::endl;
     }
     sqlite3_close_v2(db);

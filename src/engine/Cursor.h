@@ -130,6 +130,10 @@ Status DeleteRecord(CursorHandle cursor, const std::uint8_t* record);
 // position as a change by another cursor does. Lists answer kOk and stay as they are.
 Status RefreshCursor(CursorHandle cursor);
 
+// Every call on a cursor is one read of its files, ended with the call: between calls no lock
+// stays on a file, so other programs commit at any time, and a change another program has
+// committed shows at the cursor's next call as a change by another cursor of this engine does.
+//
 // Keeps one read of the cursor's files open from HoldRead to the matching ReleaseRead, so that
 // a burst of record reads (the rows of one paint) locks and checks the file once rather than
 // once a record. Holds nest. A change through any cursor of this engine, and RefreshCursor,

@@ -52,17 +52,43 @@ Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, S
 
 Connection::~Connection()
 {
+    FinalizeOwn();
     if (m_db) {
         sqlite3_close_v2(m_db);
     }
 }
 
+void Connection::FinalizeOwn()
+{
+    m_begin.reset();
+    m_commit.reset();
+    m_rollback.reset();
+    m_versionReads.clear();
+}
+
 void Connection::Adopt(sqlite3* db)
 {
+    FinalizeOwn();
     if (m_db) {
         sqlite3_close_v2(m_db);
     }
     m_db = db;
+    m_readOpen = false;
+    m_dataVersions.clear();
+}
+
+int Connection::RunOwn(std::unique_ptr<Statement>& statement, const std::string& sql)
+{
+    if (!statement) {
+        auto prepared = std::make_unique<Statement>();
+        if (const int rc = prepared->Prepare(m_db, sql); rc != SQLITE_OK) {
+            return rc;
+        }
+        statement = std::move(prepared);
+    }
+    const int rc = statement->Step();
+    statement->Reset();
+    return rc;
 }
 
 Status Connection::OpenMemory()
@@ -109,7 +135,7 @@ bool Connection::HoldRead()
     if (++m_readHolds != 1 || !m_db || !sqlite3_get_autocommit(m_db)) {
         return false;
     }
-    m_readOpen = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    m_readOpen = RunOwn(m_begin, "BEGIN") == SQLITE_DONE;
     return m_readOpen && FileChanged();
 }
 
@@ -117,14 +143,23 @@ bool Connection::FileChanged()
 {
     // data_version starts the schema's read, so the lock is taken here and the value belongs
     // to the state of the file that the following reads see.
+    m_versionReads.resize(m_watched.size());
     std::vector<std::int64_t> versions;
-    for (const std::string& schema : m_watched) {
-        Statement version;
-        if (version.Prepare(m_db, "PRAGMA " + QuoteIdentifier(schema) + ".data_version") != SQLITE_OK ||
-            version.Step() != SQLITE_ROW) {
+    for (std::size_t i = 0; i < m_watched.size(); ++i) {
+        auto& version = m_versionReads[i];
+        if (!version) {
+            auto prepared = std::make_unique<Statement>();
+            if (prepared->Prepare(m_db, "PRAGMA " + QuoteIdentifier(m_watched[i]) + ".data_version") != SQLITE_OK) {
+                return false;
+            }
+            version = std::move(prepared);
+        }
+        if (version->Step() != SQLITE_ROW) {
+            version->Reset();
             return false;
         }
-        versions.push_back(version.Int64(0));
+        versions.push_back(version->Int64(0));
+        version->Reset();
     }
     const bool changed = !m_dataVersions.empty() && versions != m_dataVersions;
     m_dataVersions = std::move(versions);
@@ -135,6 +170,7 @@ void Connection::WatchSchemas(std::vector<std::string> schemas)
 {
     m_watched = std::move(schemas);
     m_dataVersions.clear();
+    m_versionReads.clear();
 }
 
 void Connection::ReleaseRead()
@@ -161,8 +197,8 @@ void Connection::DropRead()
     }
     m_readOpen = false;
     // A read-only transaction has nothing to commit; rolling back cannot fail on it.
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (RunOwn(m_commit, "COMMIT") != SQLITE_DONE) {
+        RunOwn(m_rollback, "ROLLBACK");
     }
 }
 

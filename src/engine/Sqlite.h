@@ -3,6 +3,7 @@
 #include "engine/Status.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ inline constexpr const char* kNeedsRecovery = "Die Datei wurde mitten in einer Ã
 // Maps an SQLite result code to the engine's status for a failure while reading a table
 // (corruption, not-a-database, I/O, memory) and records `context` and SQLite's text with it.
 Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, Status fallback);
+
+class Statement;
 
 // One SQLite connection; closed with the object. Not copyable or movable, because prepared
 // statements keep a pointer to it.
@@ -67,12 +70,20 @@ public:
 
 private:
     bool FileChanged();
+    // Steps one of the connection's own statements, prepared at its first use.
+    int RunOwn(std::unique_ptr<Statement>& statement, const std::string& sql);
+    void FinalizeOwn();
 
     sqlite3* m_db{nullptr};
     int m_readHolds{0};
     bool m_readOpen{false};
     std::vector<std::string> m_watched{"main"};
     std::vector<std::int64_t> m_dataVersions; // as the previous read found them
+    // Every call begins and ends a read, so their statements are prepared once.
+    std::unique_ptr<Statement> m_begin;
+    std::unique_ptr<Statement> m_commit;
+    std::unique_ptr<Statement> m_rollback;
+    std::vector<std::unique_ptr<Statement>> m_versionReads; // one per watched schema
 };
 
 // A prepared statement. Binds are 1-based, columns 0-based, as in SQLite's C API. Not

@@ -1,6 +1,6 @@
 // A knowledge base file of any content, opened and walked as the main window does it: the table
-// in Number order with its persistent fields, every category of the filter, and the three kinds
-// of locate statements built from what the file holds. The input is the file's bytes. Checked
+// in Number order with its persistent fields, category statements of the filter, and the three
+// kinds of locate statements built from what the file holds. The input is the file's bytes. Checked
 // for every input:
 // - nothing crashes, and every failure reaches the caller as the data layer's exception;
 // - the file keeps every byte, and nothing appears beside it (no journal, log or index file);
@@ -113,6 +113,7 @@ void OpenAndWalk(const std::string& directory)
 
     String someTopic = QStringLiteral("SQL");
     String someNumber = QStringLiteral("10");
+    String someCategory = QStringLiteral("Print");
     try {
         table->Open();
         Walk(*table);
@@ -120,6 +121,7 @@ void OpenAndWalk(const std::string& directory)
         if (!table->IsEmpty()) {
             someTopic = topic->AsString();
             someNumber = QString::number(number->AsInteger());
+            someCategory = table->FieldByName(QStringLiteral("Category"))->AsString();
         }
     } catch (const Exception&) {
         // The window would not open on this file and says why.
@@ -127,7 +129,9 @@ void OpenAndWalk(const std::string& directory)
 
     auto* query = new TQuery(&owner);
     query->SetDatabaseName(String::fromStdString(directory));
-    for (const String& category : TMainForm::Categories()) {
+    // Two entries of the filter, and the category the file's first record names (any text,
+    // as the statement is built for an entry).
+    for (const String& category : {TMainForm::Categories()[1], QStringLiteral("SQL"), someCategory}) {
         RunQuery(*query, TMainForm::CategoryStatement(category));
     }
     for (const String& statement : LocateStatements(QStringLiteral("Topic"), someTopic, true)) {

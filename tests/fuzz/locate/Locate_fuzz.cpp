@@ -140,6 +140,12 @@ bool Check(TFindForm& dialog, const String& typed, bool& quoted, String& value)
 
 } // namespace
 
+// Fontconfig keeps a few allocations of its own to the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -149,7 +149,8 @@ bool Connection::FileChanged()
         auto& version = m_versionReads[i];
         if (!version) {
             auto prepared = std::make_unique<Statement>();
-            if (prepared->Prepare(m_db, "PRAGMA " + QuoteIdentifier(m_watched[i]) + ".data_version") != SQLITE_OK) {
+            if (prepared->Prepare(m_db, "PRAGMA " + QuoteIdentifier(m_watched[i]) + ".data_version") !=
+                SQLITE_OK) {
                 return false;
             }
             version = std::move(prepared);

@@ -82,26 +82,44 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
     return value;
 }
 
-// SQLite reads the pages of a cut-off file as zeros and may answer wrong results before it
-// notices, so a file shorter than its header says is refused before anything is read from it.
-// The header is read through the connection's own descriptor: opening the file once more and
-// closing that descriptor would drop every POSIX lock this process holds on the file, SQLite's
-// read locks of other cursors included, and let another program write under them.
-Status CheckHeader(Connection& connection, const std::string& filePath, bool& walMode)
+// A table file's first bytes and its size. They are read through the connection's own
+// descriptor: opening the file once more and closing that descriptor would drop every POSIX
+// lock this process holds on the file, SQLite's read locks of other cursors included, and let
+// another program write under them.
+struct FileHeader
+{
+    std::array<unsigned char, 100> Bytes{};
+    std::size_t Length{0}; // of Bytes, fewer for a shorter file
+    std::uint64_t Size{0};
+};
+
+Status ReadHeader(Connection& connection, const std::string& filePath, FileHeader& header)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(connection.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || !file->pMethods) {
         return Fail(kFileAccess, "Datei: " + filePath);
     }
-    std::array<unsigned char, 100> header{};
-    const int rc = file->pMethods->xRead(file, header.data(), int(header.size()), 0);
-    if (rc == SQLITE_IOERR_SHORT_READ ||
-        (rc == SQLITE_OK && std::memcmp(header.data(), "SQLite format 3", 16) != 0)) {
-        return Fail(kNotATable, "Datei: " + filePath + "\nKeine Datenbankdatei.");
-    }
-    if (rc != SQLITE_OK) {
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) {
         return FailFromSqlite(rc, nullptr, "Datei: " + filePath, kFileAccess);
+    }
+    header.Size = std::uint64_t(size);
+    header.Length = std::size_t(std::min<std::uint64_t>(header.Size, header.Bytes.size()));
+    const int rc = file->pMethods->xRead(file, header.Bytes.data(), int(header.Bytes.size()), 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        return FailFromSqlite(rc, nullptr, "Datei: " + filePath, kFileAccess);
+    }
+    return kOk;
+}
+
+// SQLite reads the pages of a cut-off file as zeros and may answer wrong results before it
+// notices, so a file shorter than its header says is refused before anything is read from it.
+Status CheckHeader(const FileHeader& file, const std::string& filePath, bool& walMode)
+{
+    const auto& header = file.Bytes;
+    if (file.Length < header.size() || std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
+        return Fail(kNotATable, "Datei: " + filePath + "\nKeine Datenbankdatei.");
     }
     // The file format's write and read versions: 2 for a file in WAL mode.
     walMode = header[18] == 2 || header[19] == 2;
@@ -115,12 +133,8 @@ Status CheckHeader(Connection& connection, const std::string& filePath, bool& wa
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
         return Fail(kTableCorrupt, "Datei: " + filePath + "\nUngültige Seitengröße.");
     }
-    sqlite3_int64 size = 0;
-    if (const int sizeRc = file->pMethods->xFileSize(file, &size); sizeRc != SQLITE_OK) {
-        return FailFromSqlite(sizeRc, nullptr, "Datei: " + filePath, kFileAccess);
-    }
-    if (std::uint64_t(size) % pageSize != 0 ||
-        (validFor == changeCounter && std::uint64_t(size) < std::uint64_t(pageCount) * pageSize)) {
+    if (file.Size % pageSize != 0 ||
+        (validFor == changeCounter && file.Size < std::uint64_t(pageCount) * pageSize)) {
         return Fail(kTableCorrupt, "Datei: " + filePath + "\nDie Datei ist unvollständig (abgeschnitten).");
     }
     return kOk;
@@ -305,8 +319,12 @@ Status OpenTableFile(const std::string& directory, const std::string& name, Conn
         status != kOk) {
         return status;
     }
+    FileHeader header;
+    if (const Status status = ReadHeader(connection, table.FilePath, header); status != kOk) {
+        return status;
+    }
     bool walMode = false;
-    if (const Status status = CheckHeader(connection, table.FilePath, walMode); status != kOk) {
+    if (const Status status = CheckHeader(header, table.FilePath, walMode); status != kOk) {
         return status;
     }
     if (mode != omReadWrite) {

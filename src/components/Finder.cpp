@@ -415,6 +415,11 @@ void TFindForm::UpdateMatchKinds()
 
 bool TFindForm::CheckSearchValue(const String& value, bool& quoted, String& statementValue)
 {
+    // SQLite reads a statement only up to its first NUL.
+    if (value.contains(QChar(u'\0'))) {
+        MessageDlg(MessageText(findermessages::kNulInValue), mtError, {mbOK});
+        return false;
+    }
     const TSearchValue read = ReadSearchValue(SearchField()->DataType(), value);
     quoted = read.Quoted;
     statementValue = read.Text;

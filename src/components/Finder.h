@@ -34,6 +34,7 @@ inline constexpr const char* kMatchesFound = " matched occurrence(s) found.";
 inline constexpr const char* kNoMatches = "No matches were found.";
 inline constexpr const char* kQueryFailure = "Query Failure: ";
 inline constexpr const char* kStatementTooLong = "The search statement is longer than 255 characters.";
+inline constexpr const char* kNulInValue = "The search value must not contain a NUL character.";
 // The two steps are worded differently, as users of the dialog have always seen them.
 inline constexpr const char* kNextOccurrence = "Occurrence ";
 inline constexpr const char* kPriorOccurrence = "Occurance ";

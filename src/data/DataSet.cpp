@@ -300,11 +300,25 @@ void TDataSet::ReadCount()
 
 void TDataSet::ActivateRecord(std::uint32_t sequenceNumber)
 {
+    if (sequenceNumber != 0) {
+        const engine::Status status = engine::SetToSequenceNumber(m_cursor, sequenceNumber);
+        if (status == engine::kEndOfFile) {
+            // Another program has deleted records since they were counted: the dataset goes
+            // on with those left, at most as far as the last of them.
+            ReadCount();
+            ++m_generation;
+            sequenceNumber = std::min(sequenceNumber, m_recordCount);
+            if (sequenceNumber != 0) {
+                EngineCheck(engine::SetToSequenceNumber(m_cursor, sequenceNumber));
+            }
+        } else {
+            EngineCheck(status);
+        }
+    }
     if (sequenceNumber == 0) {
         std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
         m_recNo = 0;
     } else {
-        EngineCheck(engine::SetToSequenceNumber(m_cursor, sequenceNumber));
         EngineCheck(engine::GetRecord(m_cursor, engine::kNoLock, m_record.data(), nullptr));
         m_recNo = sequenceNumber;
     }
@@ -353,8 +367,18 @@ int TDataSet::MoveBy(int distance)
         m_bof = true;
     }
     const int moved = static_cast<int>(target - static_cast<std::int64_t>(m_recNo));
+    const std::uint32_t from = m_recNo;
+    const std::uint64_t generation = m_generation;
     if (moved != 0) {
         ActivateRecord(static_cast<std::uint32_t>(target));
+    }
+    if (m_generation != generation) {
+        // Fewer records than counted: the move ended on the last one, and what the controls
+        // show of the others is stale.
+        m_eof = true;
+        m_bof = m_recNo <= 1;
+        DataEvent(deDataSetChange);
+        return static_cast<int>(m_recNo) - static_cast<int>(from);
     }
     DataEvent(deDataSetScroll, moved);
     return moved;

@@ -2,11 +2,26 @@
 
 #include "engine/EngineState.h"
 #include "engine/QueryCursor.h"
+#include "engine/QueryGuard.h"
 #include "engine/TableCursor.h"
 
 namespace engine {
 
 namespace {
+
+// Every call is one read of the cursor's files (or part of a held one): no lock stays on a
+// file between calls, and a change by another program shows at the next call.
+class CallRead
+{
+public:
+    explicit CallRead(EngineCursor& cursor) : m_cursor(cursor) { m_cursor.HoldRead(); }
+    ~CallRead() { m_cursor.ReleaseRead(); }
+    CallRead(const CallRead&) = delete;
+    CallRead& operator=(const CallRead&) = delete;
+
+private:
+    EngineCursor& m_cursor;
+};
 
 template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
 {
@@ -15,6 +30,7 @@ template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
         if (const Status status = state.Cursor(handle, cursor); status != kOk) {
             return status;
         }
+        const CallRead read(*cursor);
         return body(*cursor);
     });
 }
@@ -30,6 +46,8 @@ template <typename Body> Status WithChangingCursor(CursorHandle handle, Body&& b
         if (const std::string file = cursor->WritableFile(); !file.empty()) {
             state.FileChanging(file, cursor);
         }
+        // The change ends the read before it writes; the reads after it end with the call.
+        const CallRead read(*cursor);
         return body(*cursor);
     });
 }
@@ -91,6 +109,14 @@ Status OpenQuery(DatabaseHandle database, const char* sql, CursorHandle& cursor)
             return status;
         }
         cursor = state.AddCursor(database, std::move(opened));
+        return kOk;
+    });
+}
+
+Status SetQueryTimeLimit(std::uint32_t milliseconds)
+{
+    return Guarded([&](EngineState&) -> Status {
+        QueryGuard::SetTimeLimit(std::chrono::milliseconds(milliseconds));
         return kOk;
     });
 }

@@ -42,6 +42,12 @@ Status OpenTable(DatabaseHandle database, const char* tableName, const char* ind
 // of their source columns.
 Status OpenQuery(DatabaseHandle database, const char* sql, CursorHandle& cursor);
 
+// The longest time one call on a query cursor may run its statement, in milliseconds (0: the
+// default, 30 seconds). A statement still running then is stopped and the call answers
+// kSqlError, as does a statement that needs more than 256 MB or builds a value over 64 MB, or
+// that calls a function other than LIKE and COUNT.
+Status SetQueryTimeLimit(std::uint32_t milliseconds);
+
 // Closes any cursor (table, query or list) and sets the handle to 0.
 Status CloseCursor(CursorHandle& cursor);
 
@@ -124,6 +130,10 @@ Status DeleteRecord(CursorHandle cursor, const std::uint8_t* record);
 // position as a change by another cursor does. Lists answer kOk and stay as they are.
 Status RefreshCursor(CursorHandle cursor);
 
+// Every call on a cursor is one read of its files, ended with the call: between calls no lock
+// stays on a file, so other programs commit at any time, and a change another program has
+// committed shows at the cursor's next call as a change by another cursor of this engine does.
+//
 // Keeps one read of the cursor's files open from HoldRead to the matching ReleaseRead, so that
 // a burst of record reads (the rows of one paint) locks and checks the file once rather than
 // once a record. Holds nest. A change through any cursor of this engine, and RefreshCursor,

@@ -1,6 +1,7 @@
 #include "engine/QueryCursor.h"
 
 #include "engine/ErrorState.h"
+#include "engine/QueryGuard.h"
 #include "engine/SqlRewriter.h"
 #include "engine/TableFile.h"
 
@@ -16,36 +17,9 @@ namespace engine {
 
 namespace {
 
-// Lets the caller's statement read and compute, nothing else: no writes, no ATTACH, no
-// PRAGMA, no transactions.
-int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*)
+std::string JoinLines(std::string first, const std::string& second)
 {
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    default:
-        return SQLITE_DENY;
-    }
-}
-
-std::string FileUri(const std::string& path)
-{
-    std::string uri = "file:";
-    static const char* kHex = "0123456789ABCDEF";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 15];
-        }
-    }
-    return uri + "?mode=ro";
+    return second.empty() ? first : first + "\n" + second;
 }
 
 bool OnlySpaceOrSemicolons(const char* tail)
@@ -99,7 +73,8 @@ bool StartsAsChange(const std::string& sql)
 
 Status QueryCursor::Failure(int resultCode, Status fallback)
 {
-    return FailFromSqlite(resultCode, m_connection.Handle(), "SQL: " + m_sql, fallback);
+    return FailFromSqlite(resultCode, m_connection.Handle(),
+                          JoinLines("SQL: " + m_sql, m_guard.ReasonFor(resultCode)), fallback);
 }
 
 Status QueryCursor::Open(const std::string& directory, const std::string& sql,
@@ -139,7 +114,7 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
         Statement attach;
         int rc = attach.Prepare(db, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
         if (rc == SQLITE_OK) {
-            attach.BindText(1, FileUri(table.StoragePath));
+            attach.BindText(1, ReadOnlyUri(table.StoragePath, table.Immutable));
             rc = attach.Step();
         }
         if (rc != SQLITE_DONE) {
@@ -159,19 +134,25 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
     if (attachStatus != kOk) {
         return attachStatus;
     }
+    std::vector<std::string> schemas;
+    for (const auto& [path, table] : attached) {
+        schemas.push_back(table.Schema);
+    }
+    opened->m_connection.WatchSchemas(std::move(schemas));
     // LIKE ignores the case of the letters A to Z, as the search dialog tells its users ("SM%"
     // selects Smith), while "=" and the ranges compare with case.
-    if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", "");
-        status != kOk) {
+    if (const Status status = opened->m_connection.Execute("PRAGMA query_only = 1", ""); status != kOk) {
         return status;
     }
-    sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+    opened->m_guard.Install(db);
 
     const char* tail = nullptr;
     int rc = opened->m_statement.Prepare(db, opened->m_sql, &tail);
     if (rc != SQLITE_OK) {
-        const bool refused = (rc & 0xff) == SQLITE_AUTH;
-        return FailFromSqlite(rc, db, "SQL: " + sql, refused ? kSqlNotReadOnly : kSqlError);
+        // A function the guard refused is an error of the statement, not a change it would make.
+        const bool refused = (rc & 0xff) == SQLITE_AUTH && opened->m_guard.Reason().empty();
+        return FailFromSqlite(rc, db, JoinLines("SQL: " + sql, opened->m_guard.ReasonFor(rc)),
+                              refused ? kSqlNotReadOnly : kSqlError);
     }
     if (!opened->m_statement.IsPrepared()) {
         return Fail(kSqlError, "SQL: " + sql + "\nLeere Anweisung.");
@@ -324,6 +305,10 @@ Status QueryCursor::Count(std::uint32_t& count)
 
 Status QueryCursor::MoveTo(std::uint32_t sequence)
 {
+    // The end of a read resets the statement.
+    if (!m_statement.Busy()) {
+        m_position = 0;
+    }
     if (sequence < m_position) {
         m_statement.Reset();
         m_position = 0;
@@ -405,14 +390,28 @@ void QueryCursor::FileChanging(const std::string& filePath)
     }
 }
 
-Status QueryCursor::Refresh()
+void QueryCursor::HoldRead()
 {
-    // Resetting the statements also ends their reads, which would keep a writer from committing.
+    m_guard.Restart();
+    if (m_connection.HoldRead()) {
+        // Another program has changed a file the statement reads since the last read.
+        Forget();
+    }
+}
+
+void QueryCursor::Forget()
+{
     m_statement.Reset();
     m_position = 0;
     m_keys.Reset();
-    m_connection.DropRead();
     m_count.reset();
+}
+
+Status QueryCursor::Refresh()
+{
+    // Ending the reads as well, which would keep a writer from committing.
+    Forget();
+    m_connection.DropRead();
     return kOk;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineCursor.h"
+#include "engine/QueryGuard.h"
 #include "engine/RowIdSequence.h"
 #include "engine/Sqlite.h"
 
@@ -12,8 +13,8 @@
 namespace engine {
 
 // The result of one read-only SELECT over the tables of a directory. The statement runs on
-// an in-memory connection to which the table files it names are attached read-only; an
-// authorizer lets it read and nothing else. The count is SQLite's COUNT(*) over the
+// an in-memory connection to which the table files it names are attached read-only; its
+// guard lets it read, with few functions, for a bounded time and memory, and nothing else. The count is SQLite's COUNT(*) over the
 // statement, so no row is read to count. A plain SELECT * over one table is listed by rowid
 // (RowIdSequence) and each row read by its rowid, memos only when asked for; any other
 // statement is stepped, and a step back re-runs it from the start.
@@ -31,7 +32,7 @@ public:
     Status Count(std::uint32_t& count) override;
     void FileChanging(const std::string& filePath) override;
     Status Refresh() override;
-    void HoldRead() override { m_connection.HoldRead(); }
+    void HoldRead() override;
     void ReleaseRead() override { m_connection.ReleaseRead(); }
 
 protected:
@@ -39,11 +40,14 @@ protected:
     Status ReadBlob(const std::uint8_t* record, std::uint16_t fieldIndex, FieldValue& value) override;
 
 private:
+    // Forgets the result, to be computed afresh at the next positioning.
+    void Forget();
     Status MoveTo(std::uint32_t sequence);
     Status PrepareKeyset(const std::string& keysetSql, const std::string& schema, const std::string& table);
     Status ReadByRowId(Statement& statement, std::int64_t rowId);
     Status Failure(int resultCode, Status fallback);
 
+    QueryGuard m_guard; // before the connection, whose statements call it
     Connection m_connection;
     std::vector<std::string> m_files; // canonical paths of the attached table files
     std::string m_sql;                // as rewritten for the attached tables

@@ -71,6 +71,10 @@ Status RowIdSequence::Build()
 Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
 {
     if (!m_built) {
+        // The end of a read resets the walk.
+        if (!m_walk.Busy()) {
+            m_walkPosition = 0;
+        }
         if (sequence == m_walkPosition && m_walkPosition > 0) {
             rowId = m_walk.Int64(0);
             return kOk;

@@ -27,6 +27,12 @@ Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, S
         status = kFileAccess;
         break;
     case SQLITE_READONLY:
+        // A hot journal or log that a read-only connection may not roll back is no refusal
+        // to change the file: the file cannot be read as it is.
+        if (resultCode == SQLITE_READONLY_ROLLBACK || resultCode == SQLITE_READONLY_RECOVERY ||
+            resultCode == SQLITE_READONLY_CANTINIT) {
+            return Fail(kFileAccess, context + (context.empty() ? "" : "\n") + kNeedsRecovery);
+        }
         status = kReadOnly;
         break;
     default:
@@ -46,17 +52,43 @@ Status FailFromSqlite(int resultCode, sqlite3* db, const std::string& context, S
 
 Connection::~Connection()
 {
+    FinalizeOwn();
     if (m_db) {
         sqlite3_close_v2(m_db);
     }
 }
 
+void Connection::FinalizeOwn()
+{
+    m_begin.reset();
+    m_commit.reset();
+    m_rollback.reset();
+    m_versionReads.clear();
+}
+
 void Connection::Adopt(sqlite3* db)
 {
+    FinalizeOwn();
     if (m_db) {
         sqlite3_close_v2(m_db);
     }
     m_db = db;
+    m_readOpen = false;
+    m_dataVersions.clear();
+}
+
+int Connection::RunOwn(std::unique_ptr<Statement>& statement, const std::string& sql)
+{
+    if (!statement) {
+        auto prepared = std::make_unique<Statement>();
+        if (const int rc = prepared->Prepare(m_db, sql); rc != SQLITE_OK) {
+            return rc;
+        }
+        statement = std::move(prepared);
+    }
+    const int rc = statement->Step();
+    statement->Reset();
+    return rc;
 }
 
 Status Connection::OpenMemory()
@@ -69,6 +101,8 @@ Status Connection::OpenMemory()
         return status;
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Table files attached to it wait for another program's commit as a table's own connection does.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return kOk;
 }
 
@@ -96,12 +130,48 @@ Status Connection::Execute(const char* sql, const std::string& context)
     return kOk;
 }
 
-void Connection::HoldRead()
+bool Connection::HoldRead()
 {
-    // Deferred: the shared lock is taken by the first read, as an autocommit read would.
-    if (++m_readHolds == 1 && m_db && sqlite3_get_autocommit(m_db)) {
-        m_readOpen = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (++m_readHolds != 1 || !m_db || !sqlite3_get_autocommit(m_db)) {
+        return false;
     }
+    m_readOpen = RunOwn(m_begin, "BEGIN") == SQLITE_DONE;
+    return m_readOpen && FileChanged();
+}
+
+bool Connection::FileChanged()
+{
+    // data_version starts the schema's read, so the lock is taken here and the value belongs
+    // to the state of the file that the following reads see.
+    m_versionReads.resize(m_watched.size());
+    std::vector<std::int64_t> versions;
+    for (std::size_t i = 0; i < m_watched.size(); ++i) {
+        auto& version = m_versionReads[i];
+        if (!version) {
+            auto prepared = std::make_unique<Statement>();
+            if (prepared->Prepare(m_db, "PRAGMA " + QuoteIdentifier(m_watched[i]) + ".data_version") !=
+                SQLITE_OK) {
+                return false;
+            }
+            version = std::move(prepared);
+        }
+        if (version->Step() != SQLITE_ROW) {
+            version->Reset();
+            return false;
+        }
+        versions.push_back(version->Int64(0));
+        version->Reset();
+    }
+    const bool changed = !m_dataVersions.empty() && versions != m_dataVersions;
+    m_dataVersions = std::move(versions);
+    return changed;
+}
+
+void Connection::WatchSchemas(std::vector<std::string> schemas)
+{
+    m_watched = std::move(schemas);
+    m_dataVersions.clear();
+    m_versionReads.clear();
 }
 
 void Connection::ReleaseRead()
@@ -113,13 +183,23 @@ void Connection::ReleaseRead()
 
 void Connection::DropRead()
 {
+    if (!m_db) {
+        return;
+    }
+    // A statement left on a row keeps its read, and so its lock, after the transaction ends.
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(m_db, nullptr); statement;
+         statement = sqlite3_next_stmt(m_db, statement)) {
+        if (sqlite3_stmt_busy(statement)) {
+            sqlite3_reset(statement);
+        }
+    }
     if (!m_readOpen) {
         return;
     }
     m_readOpen = false;
     // A read-only transaction has nothing to commit; rolling back cannot fail on it.
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (RunOwn(m_commit, "COMMIT") != SQLITE_DONE) {
+        RunOwn(m_rollback, "ROLLBACK");
     }
 }
 
@@ -140,6 +220,11 @@ void Statement::Finalize()
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+}
+
+bool Statement::Busy() const
+{
+    return m_stmt && sqlite3_stmt_busy(m_stmt);
 }
 
 void Statement::Reset()

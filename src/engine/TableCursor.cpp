@@ -281,7 +281,21 @@ Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const F
     return kOk;
 }
 
+void TableCursor::HoldRead()
+{
+    if (m_connection.HoldRead()) {
+        // Another program has changed the file since the last read.
+        Forget();
+    }
+}
+
 void TableCursor::Release()
+{
+    Forget();
+    m_connection.DropRead();
+}
+
+void TableCursor::Forget()
 {
     if (!m_stale) {
         m_anchor = Anchor{};
@@ -300,7 +314,6 @@ void TableCursor::Release()
         m_stale = true;
     }
     m_order.Reset();
-    m_connection.DropRead();
     m_count.reset();
     m_readSequence = 0;
 }

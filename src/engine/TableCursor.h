@@ -43,7 +43,7 @@ public:
     std::string WritableFile() const override { return m_writable ? m_canonicalPath : std::string(); }
     void FileChanging(const std::string& filePath) override;
     Status Refresh() override;
-    void HoldRead() override { m_connection.HoldRead(); }
+    void HoldRead() override;
     void ReleaseRead() override { m_connection.ReleaseRead(); }
 
 protected:
@@ -63,7 +63,9 @@ private:
     Status Prepare();
     Status Failure(int resultCode, Status fallback);
     Status CountRows(std::uint32_t& count);
-    // Forgets the order after remembering the current record, ending every read of the file.
+    // Forgets the order and count after remembering the current record.
+    void Forget();
+    // Forget, and end every read of the file.
     void Release();
     // Finds the remembered record again after a change.
     Status Sync();

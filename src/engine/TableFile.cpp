@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,28 +84,47 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
     return value;
 }
 
-// SQLite reads the pages of a cut-off file as zeros and may answer wrong results before it
-// notices, so a file shorter than its header says is refused before it is opened. The same
-// look at the header, taken before SQLite has the file open, tells a table of the original
-// format (`original`), whose own checks are the reader's.
-Status CheckHeader(const std::string& filePath, bool& original)
+// A table file's first bytes and its size. They are read through the connection's own
+// descriptor: opening the file once more and closing that descriptor would drop every POSIX
+// lock this process holds on the file, SQLite's read locks of other cursors included, and let
+// another program write under them.
+struct FileHeader
 {
-    original = false;
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        return Fail(kFileAccess, "Datei: " + filePath + "\n" + std::strerror(errno));
+    std::array<unsigned char, 100> Bytes{};
+    std::size_t Length{0}; // of Bytes, fewer for a shorter file
+    std::uint64_t Size{0};
+};
+
+Status ReadHeader(Connection& connection, const std::string& filePath, FileHeader& header)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods) {
+        return Fail(kFileAccess, "Datei: " + filePath);
     }
-    std::array<unsigned char, 100> header{};
-    in.read(reinterpret_cast<char*>(header.data()), header.size());
-    if (in.gcount() >= 0x58 && std::memcmp(header.data(), "SQLite format 3", 16) != 0 &&
-        ParadoxTable::Recognizes(header.data(), std::size_t(in.gcount()))) {
-        original = true;
-        return kOk;
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) {
+        return FailFromSqlite(rc, nullptr, "Datei: " + filePath, kFileAccess);
     }
-    if (in.gcount() < std::streamsize(header.size()) ||
-        std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
+    header.Size = std::uint64_t(size);
+    header.Length = std::size_t(std::min<std::uint64_t>(header.Size, header.Bytes.size()));
+    const int rc = file->pMethods->xRead(file, header.Bytes.data(), int(header.Bytes.size()), 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        return FailFromSqlite(rc, nullptr, "Datei: " + filePath, kFileAccess);
+    }
+    return kOk;
+}
+
+// SQLite reads the pages of a cut-off file as zeros and may answer wrong results before it
+// notices, so a file shorter than its header says is refused before anything is read from it.
+Status CheckHeader(const FileHeader& file, const std::string& filePath, bool& walMode)
+{
+    const auto& header = file.Bytes;
+    if (file.Length < header.size() || std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
         return Fail(kNotATable, "Datei: " + filePath + "\nKeine Datenbankdatei.");
     }
+    // The file format's write and read versions: 2 for a file in WAL mode.
+    walMode = header[18] == 2 || header[19] == 2;
     std::uint32_t pageSize = BigEndian(&header[16], 2);
     if (pageSize == 1) {
         pageSize = 65536;
@@ -117,12 +135,8 @@ Status CheckHeader(const std::string& filePath, bool& original)
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
         return Fail(kTableCorrupt, "Datei: " + filePath + "\nUngültige Seitengröße.");
     }
-    std::error_code error;
-    const auto size = fs::file_size(filePath, error);
-    if (error) {
-        return Fail(kFileAccess, "Datei: " + filePath + "\n" + error.message());
-    }
-    if (size % pageSize != 0 || (validFor == changeCounter && size < std::uint64_t(pageCount) * pageSize)) {
+    if (file.Size % pageSize != 0 ||
+        (validFor == changeCounter && file.Size < std::uint64_t(pageCount) * pageSize)) {
         return Fail(kTableCorrupt, "Datei: " + filePath + "\nDie Datei ist unvollständig (abgeschnitten).");
     }
     return kOk;
@@ -203,16 +217,53 @@ Status OpenWithFlags(const std::string& filePath, int flags, Connection& connect
         return status;
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     connection.Adopt(db);
     return kOk;
 }
 
 } // namespace
 
-Status OpenReadOnly(const std::string& filePath, Connection& connection)
+std::string ReadOnlyUri(const std::string& filePath, bool immutable)
 {
-    return OpenWithFlags(filePath, SQLITE_OPEN_READONLY, connection);
+    std::string uri = "file:";
+    static const char* kHex = "0123456789ABCDEF";
+    for (const char c : filePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
+
+namespace {
+
+// Reading a WAL-mode file needs its log and the log's shared-memory index beside it, which a
+// read-only connection would create. Without a log no program is writing the file and
+// nothing is left to merge, so it is read as immutable; a log without its index was left by a
+// program that ended in the middle of its work and needs that program's recovery.
+Status OpenReadOnly(const std::string& filePath, bool walMode, Connection& connection, bool& immutable)
+{
+    immutable = false;
+    if (!walMode) {
+        return kOk;
+    }
+    std::error_code error;
+    if (fs::exists(filePath + "-wal", error)) {
+        return fs::exists(filePath + "-shm", error)
+                   ? kOk
+                   : Fail(kFileAccess, "Datei: " + filePath + "\n" + kNeedsRecovery);
+    }
+    immutable = true;
+    return OpenWithFlags(ReadOnlyUri(filePath, true), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, connection);
+}
+
+} // namespace
 
 namespace {
 
@@ -239,9 +290,6 @@ Status CheckWritable(const std::string& filePath)
     return kOk;
 }
 
-// How long a change waits for another program that is reading the file.
-constexpr int kBusyTimeoutMs = 1000;
-
 Status OpenReadWrite(const std::string& filePath, Connection& connection)
 {
     if (const Status status = CheckWritable(filePath); status != kOk) {
@@ -256,7 +304,6 @@ Status OpenReadWrite(const std::string& filePath, Connection& connection)
     if (sqlite3_db_readonly(db, "main") != 0) {
         return Fail(kReadOnly, "Datei: " + filePath + "\nDie Datei ist schreibgeschützt.");
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return kOk;
 }
 
@@ -331,15 +378,20 @@ bool CopyMatches(Connection& connection, const TableFile& table, const ParadoxTa
 
 Status OpenCopy(const std::string& copyPath, Connection& connection, TableFile& table, const ParadoxTable& source)
 {
-    bool original = false;
-    if (const Status status = CheckHeader(copyPath, original); status != kOk) {
+    if (const Status status = OpenWithFlags(copyPath, SQLITE_OPEN_READONLY, connection); status != kOk) {
         return status;
     }
-    if (original) {
+    FileHeader header;
+    if (const Status status = ReadHeader(connection, copyPath, header); status != kOk) {
+        return status;
+    }
+    // The copies are written in rollback-journal mode; anything else is not one of ours.
+    bool walMode = false;
+    if (const Status status = CheckHeader(header, copyPath, walMode); status != kOk) {
+        return status;
+    }
+    if (walMode) {
         return Fail(kTableCorrupt, "Datei: " + copyPath);
-    }
-    if (const Status status = OpenReadOnly(copyPath, connection); status != kOk) {
-        return status;
     }
     if (const Status status = ReadColumns(connection, table, "Datei: " + copyPath); status != kOk) {
         return status;
@@ -407,19 +459,34 @@ Status OpenTableFile(const std::string& directory, const std::string& name, Conn
     if (const Status status = FindTableFile(directory, name, table.FilePath, table.FileName); status != kOk) {
         return status;
     }
-    bool original = false;
-    if (const Status status = CheckHeader(table.FilePath, original); status != kOk) {
+    if (const Status status = mode == omReadWrite
+                                  ? OpenReadWrite(table.FilePath, connection)
+                                  : OpenWithFlags(table.FilePath, SQLITE_OPEN_READONLY, connection);
+        status != kOk) {
         return status;
     }
-    if (original) {
+    FileHeader header;
+    if (const Status status = ReadHeader(connection, table.FilePath, header); status != kOk) {
+        return status;
+    }
+    // A table of the original format is read by its own reader; SQLite lets go of the file
+    // first, and nothing of this process holds a lock on it.
+    if (header.Length >= 0x58 && std::memcmp(header.Bytes.data(), "SQLite format 3", 16) != 0 &&
+        ParadoxTable::Recognizes(header.Bytes.data(), header.Length)) {
+        connection.Adopt(nullptr);
         return OpenOriginalTable(connection, table, mode);
     }
     table.StoragePath = table.FilePath;
     table.OriginalFormat = false;
-    if (const Status status = mode == omReadWrite ? OpenReadWrite(table.FilePath, connection)
-                                                  : OpenReadOnly(table.FilePath, connection);
-        status != kOk) {
+    bool walMode = false;
+    if (const Status status = CheckHeader(header, table.FilePath, walMode); status != kOk) {
         return status;
+    }
+    if (mode != omReadWrite) {
+        if (const Status status = OpenReadOnly(table.FilePath, walMode, connection, table.Immutable);
+            status != kOk) {
+            return status;
+        }
     }
     if (const Status status = ReadColumns(connection, table, "Datei: " + table.FilePath); status != kOk) {
         return status;

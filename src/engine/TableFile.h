@@ -32,6 +32,9 @@ struct TableFile
     bool OriginalFormat{false};
     std::vector<RecordLayout::Column> Columns;
     std::vector<IndexInfo> Indexes; // the primary index first
+    // Opened read-only as a file that does not change: a WAL-mode file without its log, which
+    // a plain read-only connection would create (with its shared-memory file) beside it.
+    bool Immutable{false};
 };
 
 inline constexpr const char* kTableExtension = ".db";
@@ -48,11 +51,14 @@ Status FindTableFile(const std::string& directory, const std::string& name, std:
 // permission counts as read-only even for the superuser), before anything is written.
 // A file whose header is that of the original file-table format is read through its
 // converted copy (TableCache.h); such a table is never written, so omReadWrite refuses it.
+// Read-only opens create nothing beside the file: a WAL-mode file whose log is absent is read
+// as immutable, and one whose log lacks its shared-memory index (left by a program that ended
+// in the middle) answers kFileAccess with kNeedsRecovery, as does a hot rollback journal.
 Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
                      TableFile& table, OpenMode mode = omReadOnly);
 
-// Opens `filePath` read-only as the connection's main database.
-Status OpenReadOnly(const std::string& filePath, Connection& connection);
+// The URI that opens `filePath` read-only, and as immutable when the table file was opened so.
+std::string ReadOnlyUri(const std::string& filePath, bool immutable);
 
 // A result column as the logical type says it is delivered.
 FieldValue ColumnValue(const Statement& statement, int column, const ColumnType& type);

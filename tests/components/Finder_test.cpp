@@ -411,3 +411,30 @@ TEST_F(LocateTest, StepsPastAMatchTheTableCannotBeMovedToWithTheCounterKeptRight
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_TRUE(m_script.Boxes().empty());
 }
+
+// A NUL would end the statement SQLite reads early; it is refused as typed, whatever the field.
+TEST_F(LocateTest, ASearchValueWithANulIsRefusedWithItsMessage)
+{
+    TFindForm* dialog = OpenDialog("types.db");
+    ASSERT_NE(dialog, nullptr);
+    const String nul = QString(QChar(u'\0'));
+    const struct
+    {
+        const char* field;
+        TMatchKind kind;
+        String value;
+    } cases[] = {
+        {"Name", mkExact, "O" + nul + "Brien"},
+        {"Name", mkWildcard, "x%" + nul},
+        {"Name", mkRange, nul + "a|b"},
+        {"Id", mkExact, "3" + nul},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        m_script.Clear();
+        const String before = Statement(*dialog);
+        Find(*dialog, c.field, c.kind, c.value);
+        EXPECT_EQ(BoxTexts(), std::vector<String>{"The search value must not contain a NUL character."});
+        EXPECT_EQ(Statement(*dialog), before);
+    }
+}

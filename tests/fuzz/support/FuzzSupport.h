@@ -20,10 +20,12 @@ namespace fuzzsupport {
     std::abort();
 }
 
-// A folder under the temporary directory, made on first use and removed at exit.
+// A folder under the temporary directory, made on first use and removed at exit. The path is
+// never destroyed: the exit handler that removes the folder is registered before the path is
+// made, so it runs after a static path's destructor would have.
 inline const std::filesystem::path& ScratchDir()
 {
-    static const std::filesystem::path dir = [] {
+    static const std::filesystem::path& dir = *new std::filesystem::path([] {
         std::string pattern = (std::filesystem::temp_directory_path() / "vellumar-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             Fail("cannot make a scratch folder", pattern);
@@ -33,7 +35,7 @@ inline const std::filesystem::path& ScratchDir()
             std::filesystem::remove_all(ScratchDir(), error);
         });
         return std::filesystem::path(pattern);
-    }();
+    }());
     return dir;
 }
 

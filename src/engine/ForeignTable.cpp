@@ -53,7 +53,7 @@ Status ReadForeignTable(const std::string& filePath, const std::string& table, s
 {
     const std::string context = "Datei: " + filePath;
     Connection connection;
-    if (const Status status = OpenReadOnly(filePath, connection); status != kOk) {
+    if (const Status status = OpenReadOnlyFile(filePath, connection); status != kOk) {
         return status;
     }
     std::string chosen;

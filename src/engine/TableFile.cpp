@@ -453,6 +453,23 @@ Status OpenOriginalTable(Connection& connection, TableFile& table, OpenMode mode
 
 } // namespace
 
+Status OpenReadOnlyFile(const std::string& filePath, Connection& connection)
+{
+    if (const Status status = OpenWithFlags(filePath, SQLITE_OPEN_READONLY, connection); status != kOk) {
+        return status;
+    }
+    FileHeader header;
+    if (const Status status = ReadHeader(connection, filePath, header); status != kOk) {
+        return status;
+    }
+    bool walMode = false;
+    if (const Status status = CheckHeader(header, filePath, walMode); status != kOk) {
+        return status;
+    }
+    bool immutable = false;
+    return OpenReadOnly(filePath, walMode, connection, immutable);
+}
+
 Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
                      TableFile& table, OpenMode mode)
 {

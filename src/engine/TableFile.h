@@ -57,6 +57,10 @@ Status FindTableFile(const std::string& directory, const std::string& name, std:
 Status OpenTableFile(const std::string& directory, const std::string& name, Connection& connection,
                      TableFile& table, OpenMode mode = omReadOnly);
 
+// Opens any SQLite file read-only as the connection's main database, with the same checks and
+// the same care as a table file: nothing is created beside it.
+Status OpenReadOnlyFile(const std::string& filePath, Connection& connection);
+
 // The URI that opens `filePath` read-only, and as immutable when the table file was opened so.
 std::string ReadOnlyUri(const std::string& filePath, bool immutable);
 

@@ -1,5 +1,6 @@
 // Vellumar's entry: the splash while the alias is registered and the main window is built, then
 // the message loop until the main window closes.
+#include "CommandLine.h"
 #include "forms/Main.h"
 #include "forms/Options.h"
 #include "components/Aliasman.h"
@@ -13,6 +14,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -120,6 +122,10 @@ int Run()
 
 int main(int argc, char** argv)
 {
+    // Answered before any window system is asked for, so they work on a console.
+    if (const std::optional<int> exitCode = AnswerInformationOption(argc, argv)) {
+        return *exitCode;
+    }
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Vellumar"));
     return Run();

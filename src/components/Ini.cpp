@@ -3,6 +3,7 @@
 #include "system/ModuleFile.h"
 #include "system/NumberText.h"
 #include "system/PrivateProfile.h"
+#include "system/SettingsLocation.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ String AsciiUpper(const String& text)
 
 } // namespace
 
-TIni::TIni(TComponent* owner) : TIni(owner, IniFileNameFor(OemToAnsi(ModuleFileName())))
+// The file beside the program, unless that folder cannot be written (an installed program):
+// then the user's own copy, so options persist there instead of being lost without a word.
+TIni::TIni(TComponent* owner)
+    : TIni(owner, WritableSettingsFile(IniFileNameFor(OemToAnsi(ModuleFileName()))))
 {
 }
 
@@ -44,7 +48,9 @@ String TIni::ReadEntry(const String& section, const String& key, const String& d
 
 void TIni::WriteEntry(const String& section, const String& key, const String& value)
 {
-    WritePrivateProfileString(section, key, value, m_fileName);
+    if (!WritePrivateProfileString(section, key, value, m_fileName)) {
+        ++m_failedWrites;
+    }
 }
 
 String TIni::ReadString(const String& section, const String& key, const String& defaultValue)

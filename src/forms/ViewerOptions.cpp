@@ -125,6 +125,7 @@ void StoreOptions(const TViewerWindow& window, TViewerOptions& options)
 {
     CollectOptions(window, options);
     TIni& ini = window.Ini;
+    const int failedBefore = ini.FailedWrites();
     ini.WriteBool(kHints, "Show", options.ShowHints);
     ini.WriteBool(kAutomaticSave, "Save", options.AutomaticSaveOptions);
     ini.WriteBool(kAutomaticLoad, "Load", options.AutomaticLoadOptions);
@@ -140,6 +141,13 @@ void StoreOptions(const TViewerWindow& window, TViewerOptions& options)
     ini.WriteInteger(kFonts, "AnswerMemoFontSize", options.AnswerMemoFontSize);
     for (int k = 0; k < kViewerColumnCount; ++k) {
         ini.WriteInteger(kGrid, kColumnWidthKeys[k], options.ColumnWidths[k]);
+    }
+    // One message for the whole save, however many of its entries failed.
+    if (ini.FailedWrites() != failedBefore) {
+        MessageDlg(QStringLiteral("The options cannot be saved in %1. Check that the folder exists, can be "
+                                  "written and that the disk is not full.")
+                       .arg(ini.FileName()),
+                   mtError, {mbOK});
     }
 }
 

@@ -1,6 +1,7 @@
 // Vellumar's entry: the splash while the alias is registered and the main window is built, then
 // the message loop until the main window closes.
 #include "CommandLine.h"
+#include "forms/Logo.h"
 #include "forms/Main.h"
 #include "forms/Options.h"
 #include "components/Aliasman.h"
@@ -128,5 +129,7 @@ int main(int argc, char** argv)
     }
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Vellumar"));
+    application.SetIcon(LogoResource());
+    application.SetDesktopFileName(QStringLiteral("org.example.Vellumar"));
     return Run();
 }

@@ -1,6 +1,7 @@
 #include "toolkit/Control.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/AccessibleImpl.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
@@ -95,6 +96,12 @@ String HintChain(const TControl* control)
         }
     }
     return String();
+}
+
+void TControl::SetHint(const String& hint)
+{
+    m_hint = hint;
+    SyncAccessibleName(*this);
 }
 
 String GetShortHint(const String& hint)
@@ -473,6 +480,7 @@ void SetBackgroundColors(QPalette& palette, TColor color)
 
 void TControl::Init()
 {
+    InstallAccessibleControls();
     Registry().insert(m_widget, this);
     m_widget->setAttribute(Qt::WA_NoMousePropagation);
     m_widget->setMouseTracking(true);
@@ -544,6 +552,7 @@ void TControl::SetParent(TWinControl* parent)
     if (parent) {
         parent->InsertControl(this);
     }
+    SyncAccessibleName(*this);
 }
 
 TForm* TControl::ParentForm() const
@@ -698,6 +707,7 @@ void TControl::SetCaption(const String& caption)
     }
     m_caption = caption;
     CaptionChanged();
+    SyncAccessibleName(*this);
 }
 
 void TControl::SetColor(TColor color)

@@ -122,9 +122,9 @@ void TMainForm::Describe()
     DescribeData();
     DescribeToolbar();
     DescribeStatusBar();
-    DescribeAccessibility();
     DescribePages();
     DescribeMenus();
+    DescribeAccessibility();
     // The table opens with the window, as its description marks it active (the enhanced grid
     // has opened it already); a qa.db that cannot be opened stops the window's creation with
     // the engine's error.
@@ -405,6 +405,9 @@ void TMainForm::DescribeAccessibility()
 {
     Panel1->SetAccessibleRole(arToolBar);
     Panel1->SetAccessibleName(QStringLiteral("Toolbar"));
+    DBNavigator->SetAccessibleName(QStringLiteral("Record navigator"));
+    QuestionMemo->SetAccessibleName(QStringLiteral("Question"));
+    AnswerMemo->SetAccessibleName(QStringLiteral("Answer"));
     Panel2->SetAccessibleRole(arStatusBar);
     Panel2->SetAccessibleName(QStringLiteral("Status bar"));
     PanelClock1->SetAccessibleRole(arStaticText);

@@ -1,5 +1,6 @@
 #include "toolkit/AccessibleImpl.h"
 
+#include "toolkit/ComboBox.h"
 #include "toolkit/Control.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/CustomLabel.h"
@@ -308,8 +309,9 @@ TAccessibleRole TControl::AccessibleRole() const
 
 String TControl::AccessibleName() const
 {
-    // An edit's caption is what the user typed, not what the field is for.
-    const bool captionNames = !dynamic_cast<const TCustomEdit*>(this) && !dynamic_cast<const TCustomMemo*>(this);
+    // An edit's or a combo box's caption is what the user typed or picked, not what the field is for.
+    const bool captionNames = !dynamic_cast<const TCustomEdit*>(this) && !dynamic_cast<const TCustomMemo*>(this) &&
+                              !dynamic_cast<const TComboBox*>(this);
     if (captionNames && !m_caption.isEmpty()) {
         return StripHotkey(m_caption);
     }
@@ -324,6 +326,12 @@ void InstallAccessibleControls()
         return true;
     }();
     (void)installed;
+}
+
+void TControl::SetAccessibleName(const String& name)
+{
+    m_accessibleName = name;
+    SyncAccessibleName(*this);
 }
 
 void SyncAccessibleName(const TControl& control)

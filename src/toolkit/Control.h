@@ -201,11 +201,12 @@ public:
     // For assistive technologies (AccessibleImpl.cpp). The role is the control kind's own
     // unless one is set (a panel that is a tool bar or a status bar). The name is the
     // caption, else the short hint of the control or of its nearest parent with one, else
-    // the name set here; an edit's caption is its text, so an edit goes by its hint.
+    // the name set here; the caption of an edit or a combo box is its text, so these go by
+    // their hint.
     TAccessibleRole AccessibleRole() const;
     void SetAccessibleRole(TAccessibleRole role) { m_accessibleRole = role; }
     String AccessibleName() const;
-    void SetAccessibleName(const String& name) { m_accessibleName = name; }
+    void SetAccessibleName(const String& name);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

@@ -7,6 +7,7 @@
 #include "components/DBPos.h"
 #include "components/Nav.h"
 #include "components/PanClock.h"
+#include "data/DBMemo.h"
 #include "data/DBNavigator.h"
 #include "data/DataSource.h"
 #include "forms/About.h"
@@ -120,6 +121,11 @@ TEST_F(AccessibilityTest, MainWindowNamesEveryButtonTabAndStatusPanel)
         }
         EXPECT_TRUE(inStatusBar) << p.control->Name().toStdString();
     }
+    // The text views go by what they are for, not by what they hold. (A combo box reads its
+    // current item on Linux, by Qt's own rule.)
+    EXPECT_EQ(Of(*m_form->QuestionMemo)->text(QAccessible::Name), "Question");
+    EXPECT_EQ(Of(*m_form->AnswerMemo)->text(QAccessible::Name), "Answer");
+    EXPECT_EQ(Of(*m_form->DBNavigator)->text(QAccessible::Name), "Record navigator");
     // A status panel showing a hint reads out that hint.
     m_form->StatusPanel->SetCaption("Next record");
     EXPECT_EQ(Of(*m_form->StatusPanel)->text(QAccessible::Name), "Next record");

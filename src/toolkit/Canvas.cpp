@@ -14,6 +14,19 @@
 
 namespace {
 
+// Logical coordinates on a surface with `ratio` device pixels to each.
+QPoint DevicePoint(int x, int y, qreal ratio)
+{
+    return {int(std::floor(x * ratio)), int(std::floor(y * ratio))};
+}
+
+QRect DeviceRect(const TRect& rect, qreal ratio)
+{
+    const QPoint topLeft = DevicePoint(rect.Left, rect.Top, ratio);
+    const QPoint bottomRight = DevicePoint(rect.Right, rect.Bottom, ratio);
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
 QPainter::CompositionMode PenComposition(TPenMode mode)
 {
     switch (mode) {
@@ -402,6 +415,11 @@ void Prepare(QPainter& painter, const TPen& pen, const TBrush& brush)
 
 } // namespace
 
+qreal TCanvas::PixelRatio() const
+{
+    return m_impl->PixelRatio();
+}
+
 void TCanvas::MoveTo(int x, int y)
 {
     m_penPos = {x, y};
@@ -535,15 +553,16 @@ TColor TCanvas::Pixel(int x, int y) const
         m_impl->attached->device()->devType() == QInternal::Image) {
         image = static_cast<const QImage*>(m_impl->attached->device());
     }
-    if (!image || !image->valid(x, y)) {
+    const QPoint device = DevicePoint(x, y, image ? image->devicePixelRatio() : 1.0);
+    if (!image || !image->valid(device)) {
         return clBlack;
     }
-    return FromQColor(QColor::fromRgb(image->pixel(x, y)));
+    return FromQColor(QColor::fromRgb(image->pixel(device)));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
-    if (QImage* image = m_impl->DirectImage()) {
+    if (QImage* image = m_impl->DirectImage(); image && image->devicePixelRatio() == 1.0) {
         if (image->valid(x, y)) {
             image->setPixel(x, y, ToQColor(color).rgb());
         }
@@ -729,6 +748,9 @@ void TCanvas::Frame3D(TRect& rect, TColor topLeft, TColor bottomRight, int width
 void TCanvas::DrawFocusRect(const TRect& rect)
 {
     QImage* image = m_impl->DirectImage();
+    if (image && image->devicePixelRatio() != 1.0) {
+        image = nullptr; // the painter below inverts each logical dot as a whole
+    }
     QPainter* painter = image ? nullptr : m_impl->Painter();
     if ((!image && !painter) || rect.IsEmpty()) {
         return;
@@ -782,7 +804,7 @@ QImage SourcePixels(TCanvas::Impl& source, const TRect& rect)
     if (!image) {
         return {};
     }
-    return image->copy(ToQRect(rect)).convertToFormat(QImage::Format_RGB32);
+    return image->copy(DeviceRect(rect, image->devicePixelRatio())).convertToFormat(QImage::Format_RGB32);
 }
 
 QPainter::CompositionMode CopyComposition(TCopyMode mode)
@@ -821,28 +843,34 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
         return;
     }
     const bool usesSource = ModeUsesSource(m_copyMode);
+    // Sources come in device pixels; a picture made for one pixel per logical pixel is
+    // brought up to the destination's resolution rather than enlarged as blocks.
+    const qreal ratio = m_impl->PixelRatio();
+    const QRect deviceDest = DeviceRect(dest, ratio);
     QImage pixels;
     if (usesSource) {
         pixels = SourcePixels(*source.m_impl, sourceRect);
         if (pixels.isNull()) {
             return;
         }
-        if (pixels.size() != QSize(dest.Width(), dest.Height())) {
-            pixels =
-                pixels.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (pixels.size() != deviceDest.size()) {
+            pixels = pixels.size() == QSize(dest.Width(), dest.Height())
+                         ? UpscalePicture(pixels, deviceDest.size())
+                         : pixels.scaled(deviceDest.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
+        pixels.setDevicePixelRatio(ratio);
     }
     const quint32 pattern = ToQColor(m_brush.Color()).rgb() & 0xFFFFFF;
 
     // A bitmap is combined pixel by pixel, so every mode gives exactly the platform's bits.
     if (QImage* image = m_impl->DirectImage()) {
-        const QRect target = ToQRect(dest).intersected(image->rect());
+        const QRect target = deviceDest.intersected(image->rect());
         for (int y = target.top(); y <= target.bottom(); ++y) {
             auto* row = reinterpret_cast<quint32*>(image->scanLine(y));
             const quint32* sourceRow =
-                usesSource ? reinterpret_cast<const quint32*>(pixels.constScanLine(y - dest.Top)) : nullptr;
+                usesSource ? reinterpret_cast<const quint32*>(pixels.constScanLine(y - deviceDest.top())) : nullptr;
             for (int x = target.left(); x <= target.right(); ++x) {
-                const quint32 s = sourceRow ? sourceRow[x - dest.Left] & 0xFFFFFF : 0;
+                const quint32 s = sourceRow ? sourceRow[x - deviceDest.left()] & 0xFFFFFF : 0;
                 row[x] = (CombinePixel(m_copyMode, s, row[x] & 0xFFFFFF, pattern) & 0xFFFFFF) | 0xFF000000;
             }
         }
@@ -920,7 +948,8 @@ TRect TCanvas::ClipRect() const
         return {};
     }
     if (m_impl->image) {
-        return Rect(0, 0, m_impl->image->width(), m_impl->image->height());
+        const QSize logical = m_impl->image->deviceIndependentSize().toSize();
+        return Rect(0, 0, logical.width(), logical.height());
     }
     return {};
 }

@@ -411,14 +411,17 @@ void ControlWidget::paintEvent(QPaintEvent*)
 
 void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
 {
-    const QSize size = widget.size();
+    // The buffer has the screen's own pixels (two per logical pixel at ratio 2), so text,
+    // lines and pictures are drawn at the screen's resolution instead of being enlarged.
+    const qreal ratio = widget.devicePixelRatioF();
+    const QSize size = DevicePixels(widget.size().expandedTo(QSize(1, 1)), ratio);
     if (!canvas) {
         control.ControlCanvas();
     }
-    if (!(blitOnly && buffer.size() == size)) {
+    if (!(blitOnly && buffer.size() == size && buffer.devicePixelRatio() == ratio)) {
         canvas->Flush();
-        if (buffer.size() != size) {
-            buffer = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        if (buffer.size() != size || buffer.devicePixelRatio() != ratio) {
+            buffer = DeviceImage(widget.size().expandedTo(QSize(1, 1)), ratio);
             canvas->Bind(&buffer);
         }
         buffer.fill(Qt::transparent);
@@ -989,10 +992,11 @@ TCanvas& TControl::ControlCanvas()
         p.canvas->Bind(&p.buffer);
     }
     if (!p.inPaint && m_widget) {
-        const QSize size = ClientWidget()->size().expandedTo(QSize(1, 1));
-        if (p.buffer.size() != size) {
+        const qreal ratio = ClientWidget()->devicePixelRatioF();
+        const QSize logical = ClientWidget()->size().expandedTo(QSize(1, 1));
+        if (p.buffer.size() != DevicePixels(logical, ratio) || p.buffer.devicePixelRatio() != ratio) {
             p.canvas->Flush();
-            QImage grown(size, QImage::Format_ARGB32_Premultiplied);
+            QImage grown = DeviceImage(logical, ratio);
             grown.fill(Qt::transparent);
             QPainter copy(&grown);
             copy.drawImage(0, 0, p.buffer);

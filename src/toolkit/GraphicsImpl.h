@@ -26,3 +26,8 @@ void AssignQFont(TFont& font, const QFont& qfont, const QColor& color);
 QSize DevicePixels(const QSize& size, qreal ratio);
 QImage DeviceImage(const QSize& size, qreal ratio);
 void PaintLike(QPainter& into, const QPainter& like);
+// A picture drawn for one pixel per logical pixel, brought to `deviceSize` for a screen with
+// more: twice the size by the pixel-art rule that rounds staircase edges (Scale2x) instead of
+// doubling every pixel, other sizes from that (or from the picture) by nearest pixel, so
+// colours stay exact and masks stay masks.
+QImage UpscalePicture(const QImage& picture, const QSize& deviceSize);

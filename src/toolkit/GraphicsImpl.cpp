@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QHash>
 
@@ -175,4 +176,20 @@ QImage UpscalePicture(const QImage& picture, const QSize& deviceSize)
     const bool larger = deviceSize.width() > picture.width() * 5 / 4 && deviceSize.height() > picture.height() * 5 / 4;
     const QImage base = larger ? Scale2x(picture) : picture.convertToFormat(QImage::Format_RGB32);
     return base.size() == deviceSize ? base : base.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void FillHairline(QPainter& painter, const QRect& line, const QColor& color)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (ratio == std::floor(ratio)) {
+        painter.fillRect(line, color);
+        return;
+    }
+    const qreal thickness = std::floor(ratio) / ratio;
+    auto snap = [ratio](int logical) { return std::round(logical * ratio) / ratio; };
+    if (line.height() == 1) {
+        painter.fillRect(QRectF(snap(line.left()), snap(line.top()), snap(line.right() + 1) - snap(line.left()), thickness), color);
+    } else {
+        painter.fillRect(QRectF(snap(line.left()), snap(line.top()), thickness, snap(line.bottom() + 1) - snap(line.top())), color);
+    }
 }

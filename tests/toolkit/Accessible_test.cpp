@@ -1,6 +1,6 @@
 // Roles and names that assistive technologies get, read back through Qt's accessibility
 // interfaces as the desktop's accessibility bridge reads them.
-#include "ToolkitTestSupport.h"
+#include "support/Input.h"
 
 #include "toolkit/Application.h"
 #include "toolkit/Edit.h"
@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,7 +59,7 @@ TEST(Accessible, EachKindOfControlHasItsRoleAndAName)
     status->SetAccessibleRole(arStatusBar);
     status->SetCaption("42 records");
     form.Show();
-    toolkittest::Pump();
+    testsupport::Pump();
 
     const struct
     {
@@ -111,7 +112,7 @@ TEST(Accessible, TabsOfTabSetsAndNotebooksAreChildrenOfTheirOwn)
     notebook->Pages().Add("Topics");
     notebook->Pages().Add("Question / Answers");
     form.Show();
-    toolkittest::Pump();
+    testsupport::Pump();
 
     const struct
     {

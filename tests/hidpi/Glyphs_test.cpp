@@ -1,0 +1,144 @@
+// The tool bar's and the navigators' buttons at pixel ratio 2. A glyph drawn for one pixel per
+// logical pixel must come out at the screen's resolution, not as a copy with every pixel
+// doubled; lines keep their logical width.
+#include "support/Input.h"
+
+#include "components/Nav.h"
+#include "data/DBNavigator.h"
+#include "forms/MainGlyphs.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/Panel.h"
+#include "toolkit/SpeedButton.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Before main(), so the application comes up on a screen of ratio 2.
+const bool kRatioTwo = [] {
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    return true;
+}();
+
+// Aligned 2 x 2 blocks of device pixels that are not all one colour: none in a picture that
+// is a pixel-doubled copy of one at ratio 1.
+int FinerBlocks(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            count += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p;
+        }
+    }
+    return count;
+}
+
+QImage Rendered(TControl& control)
+{
+    return control.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class AtRatioTwo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kRatioTwo);
+        m_form = std::make_unique<TForm>(nullptr);
+        m_form->SetBounds(0, 0, 700, 120);
+        m_toolbar = new TPanel(m_form.get());
+        m_toolbar->SetParent(m_form.get());
+        m_toolbar->SetBounds(0, 0, 700, 41);
+    }
+
+    std::unique_ptr<TForm> m_form;
+    TPanel* m_toolbar{nullptr};
+};
+
+TEST_F(AtRatioTwo, ToolbarGlyphsAreDrawnAtTheScreensResolution)
+{
+    ASSERT_EQ(m_form->Widget()->devicePixelRatioF(), 2.0);
+    const struct
+    {
+        const char* name;
+        String (*glyph)();
+    } glyphs[] = {
+        {"Exit", mainglyphs::Exit},          {"About", mainglyphs::About},
+        {"Copy", mainglyphs::Copy},          {"TopicSearch", mainglyphs::TopicSearch},
+        {"AnswerSearch", mainglyphs::AnswerSearch}, {"Font", mainglyphs::Font},
+        {"Options", mainglyphs::Options},
+    };
+    std::vector<TSpeedButton*> buttons;
+    int left = 8;
+    for (const auto& g : glyphs) {
+        auto* button = new TSpeedButton(m_form.get());
+        button->SetName(g.name);
+        button->SetParent(m_toolbar);
+        button->SetBounds(left, 8, 25, 25);
+        button->LoadGlyph(g.glyph());
+        buttons.push_back(button);
+        left += 30;
+    }
+    m_form->Show();
+    testsupport::Pump();
+    for (TSpeedButton* button : buttons) {
+        const QImage image = Rendered(*button);
+        ASSERT_EQ(image.size(), QSize(50, 50)) << button->Name().toStdString();
+        EXPECT_GT(FinerBlocks(image), 0) << button->Name().toStdString() << " is a pixel-doubled copy";
+    }
+}
+
+TEST_F(AtRatioTwo, NavigatorGlyphsAreDrawnAtTheScreensResolutionEnabledOrNot)
+{
+    auto* navigator = new TDBNavigator(m_form.get());
+    navigator->SetParent(m_toolbar);
+    navigator->SetBounds(8, 8, 250, 25);
+    auto* extended = new TDBNavigatorSpec(m_form.get());
+    extended->SetParent(m_form.get());
+    extended->SetBounds(8, 50, 400, 25);
+    extended->SetVisibleButtons(TDBNavigatorSpec::kAllButtons);
+    m_form->Show();
+    testsupport::Pump();
+    int buttons = 0;
+    for (TComponent* owner : {static_cast<TComponent*>(navigator), static_cast<TComponent*>(extended)}) {
+        for (int i = 0; i < owner->ComponentCount(); ++i) {
+            auto* button = dynamic_cast<TSpeedButton*>(owner->Components(i));
+            if (!button || !button->Visible()) {
+                continue;
+            }
+            ++buttons;
+            // The standard delete glyph is a bar of straight edges only: at twice the size it
+            // has nothing finer to show, so doubled is its full resolution.
+            if (button == navigator->Buttons(TDBNavigateBtn::nbDelete)) {
+                continue;
+            }
+            EXPECT_GT(FinerBlocks(Rendered(*button)), 0)
+                << button->Hint().toStdString() << " (" << (owner == navigator ? "navigator" : "extended navigator")
+                << ") is a pixel-doubled copy";
+        }
+    }
+    EXPECT_GE(buttons, 20);
+}
+
+TEST_F(AtRatioTwo, TextIsDrawnAtTheScreensResolution)
+{
+    auto* label = new TLabel(m_form.get());
+    label->SetParent(m_form.get());
+    label->SetBounds(8, 60, 200, 20);
+    label->SetCaption("Vellumar 1.6a");
+    m_form->Show();
+    testsupport::Pump();
+    EXPECT_GT(FinerBlocks(Rendered(*label)), 20);
+}
+
+} // namespace

@@ -90,7 +90,7 @@ public:
         shooter.setProcessEnvironment(m_environment);
         shooter.setWorkingDirectory(m_shots);
         shooter.start(QStringLiteral("weston-screenshooter"), {});
-        shooter.waitForFinished(10000);
+        shooter.waitForFinished(3000);
         const QFileInfoList shots = QDir(m_shots).entryInfoList({QStringLiteral("*.png")});
         return shots.isEmpty() ? QImage() : QImage(shots.front().absoluteFilePath());
     }
@@ -134,7 +134,7 @@ TEST(OnWayland, TheMainWindowComesUpOnAHeadlessCompositor)
 
     // The main window is about a third silver (toolbar, tabs, status bar); the splash is smaller.
     int silver = 0;
-    for (int attempt = 0; attempt < 40 && program.state() == QProcess::Running; ++attempt) {
+    for (int attempt = 0; attempt < 30 && program.state() == QProcess::Running; ++attempt) {
         QThread::msleep(500);
         silver = SilverPixels(weston.Screen()) - silverBefore;
         if (silver > 60000) {

@@ -7,12 +7,17 @@
 #include "data/DBNavigator.h"
 #include "forms/MainGlyphs.h"
 #include "toolkit/Application.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/BitmapResources.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
 #include "toolkit/SpeedButton.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -128,6 +133,33 @@ TEST_F(AtRatioTwo, NavigatorGlyphsAreDrawnAtTheScreensResolutionEnabledOrNot)
         }
     }
     EXPECT_GE(buttons, 20);
+}
+
+// A ready-made push button draws its picture from the icon it is given: the icon must hold
+// one made at the screen's resolution, or Qt enlarges the small one (blurred).
+TEST_F(AtRatioTwo, ButtonPicturesComeAtTheScreensResolution)
+{
+    constexpr const char* kGlyph[] = {"4 4 2 1", ". c #FF00FF", "k c #000000", "k...", "kk..", "kkk.", "...."};
+    ASSERT_TRUE(RegisterBitmapResource("HIDPI_TEST_GLYPH", kGlyph));
+    auto* kind = new TBitBtn(m_form.get());
+    kind->SetParent(m_form.get());
+    kind->SetKind(bkOK);
+    auto* custom = new TBitBtn(m_form.get());
+    custom->SetParent(m_form.get());
+    TBitmap glyph;
+    glyph.LoadFromResourceName("HIDPI_TEST_GLYPH");
+    custom->SetGlyph(glyph);
+    m_form->Show();
+    testsupport::Pump();
+    const struct
+    {
+        TBitBtn* button;
+        QSize device;
+    } cases[] = {{kind, QSize(36, 36)}, {custom, QSize(8, 8)}};
+    for (const auto& c : cases) {
+        const QIcon icon = static_cast<QPushButton*>(c.button->Widget())->icon();
+        EXPECT_TRUE(icon.availableSizes().contains(c.device)) << c.device.width();
+    }
 }
 
 TEST_F(AtRatioTwo, TextIsDrawnAtTheScreensResolution)

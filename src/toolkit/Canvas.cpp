@@ -27,6 +27,46 @@ QRect DeviceRect(const TRect& rect, qreal ratio)
     return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
 }
 
+// A pen's stroke at logical pixel (x, y) must cover that pixel's device pixels. Qt centres an
+// aliased stroke on the coordinate, which at ratio 1 lands on the pixel but on a surface of
+// more device pixels half a logical pixel up and to the left; strokes there are moved onto
+// the pixels' centres for as long as this lives.
+class PenOnPixelCentres
+{
+public:
+    explicit PenOnPixelCentres(QPainter& painter, QPointF offset = {0.5, 0.5}) : m_painter(painter)
+    {
+        if (Scaled(painter)) {
+            m_offset = offset;
+            m_painter.translate(m_offset);
+        }
+    }
+    ~PenOnPixelCentres() { m_painter.translate(-m_offset); }
+    PenOnPixelCentres(const PenOnPixelCentres&) = delete;
+    PenOnPixelCentres& operator=(const PenOnPixelCentres&) = delete;
+
+    static bool Scaled(const QPainter& painter)
+    {
+        return painter.device() && painter.device()->devicePixelRatioF() != 1.0;
+    }
+
+private:
+    QPainter& m_painter;
+    QPointF m_offset;
+};
+
+// A line that leaves out its last pixel, as the platform's LineTo does. Moved onto the pixels'
+// centres across its direction only, so it still starts on its first pixel.
+void DrawPenLine(QPainter& painter, int x1, int y1, int x2, int y2)
+{
+    const qreal dx = x2 - x1;
+    const qreal dy = y2 - y1;
+    const qreal length = std::hypot(dx, dy);
+    const QPointF along = length > 0 ? QPointF(dx / length, dy / length) : QPointF();
+    const PenOnPixelCentres centred(painter, QPointF(0.5, 0.5) - 0.5 * along);
+    painter.drawLine(x1, y1, x2, y2);
+}
+
 QPainter::CompositionMode PenComposition(TPenMode mode)
 {
     switch (mode) {
@@ -429,7 +469,7 @@ void TCanvas::LineTo(int x, int y)
 {
     if (QPainter* painter = m_impl->Painter()) {
         Prepare(*painter, m_pen, m_brush);
-        painter->drawLine(m_penPos.X, m_penPos.Y, x, y);
+        DrawPenLine(*painter, m_penPos.X, m_penPos.Y, x, y);
     }
     m_penPos = {x, y};
 }
@@ -470,6 +510,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     painter->drawRect(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    const PenOnPixelCentres centred(*painter);
     painter->drawRect(OutlineBox(x1, y1, x2, y2, m_pen.Width()));
 }
 
@@ -542,7 +583,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
     }
     Prepare(*painter, m_pen, m_brush);
     for (size_t i = 1; i < points.size(); ++i) {
-        painter->drawLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+        DrawPenLine(*painter, points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
     }
 }
 
@@ -787,6 +828,7 @@ void TCanvas::DrawFocusRect(const TRect& rect)
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setCompositionMode(QPainter::RasterOp_NotDestination);
     painter->setPen(QPen(Qt::black, 1));
+    const PenOnPixelCentres centred(*painter);
     painter->drawPoints(dots);
     painter->restore();
 }

@@ -10,6 +10,8 @@
 #include "toolkit/BitBtn.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/BitmapResources.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CustomControl.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
@@ -159,6 +161,49 @@ TEST_F(AtRatioTwo, ButtonPicturesComeAtTheScreensResolution)
     for (const auto& c : cases) {
         const QIcon icon = static_cast<QPushButton*>(c.button->Widget())->icon();
         EXPECT_TRUE(icon.availableSizes().contains(c.device)) << c.device.width();
+    }
+}
+
+// A control drawing one-pixel lines with the pen, as the tabs and the outline do.
+class LinePainter : public TCustomControl
+{
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override
+    {
+        Canvas().Brush().SetColor(clWhite);
+        Canvas().FillRect(ClientRect());
+        Canvas().Pen().SetColor(clBlack);
+        Canvas().MoveTo(2, 5);
+        Canvas().LineTo(18, 5);
+        Canvas().MoveTo(5, 8);
+        Canvas().LineTo(5, 18);
+    }
+};
+
+TEST_F(AtRatioTwo, PenLinesCoverTheirLogicalPixelExactly)
+{
+    auto* control = new LinePainter(m_form.get());
+    control->SetParent(m_form.get());
+    control->SetBounds(8, 50, 20, 20);
+    m_form->Show();
+    testsupport::Pump();
+    const QImage image = Rendered(*control);
+    auto black = [&image](int x, int y) { return (image.pixel(x, y) & 0xFFFFFFu) == 0; };
+    // Logical row 5 is device rows 10 and 11; logical column 5 is device columns 10 and 11.
+    for (int x = 4; x < 36; ++x) {
+        EXPECT_FALSE(black(x, 9)) << x;
+        EXPECT_TRUE(black(x, 10)) << x;
+        EXPECT_TRUE(black(x, 11)) << x;
+        EXPECT_FALSE(black(x, 12)) << x;
+    }
+    for (int y = 16; y < 36; ++y) {
+        EXPECT_FALSE(black(9, y)) << y;
+        EXPECT_TRUE(black(10, y)) << y;
+        EXPECT_TRUE(black(11, y)) << y;
+        EXPECT_FALSE(black(12, y)) << y;
     }
 }
 

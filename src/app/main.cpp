@@ -1,5 +1,7 @@
 // Vellumar's entry: the splash while the alias is registered and the main window is built, then
 // the message loop until the main window closes.
+#include "CommandLine.h"
+#include "forms/Logo.h"
 #include "forms/Main.h"
 #include "forms/Options.h"
 #include "components/Aliasman.h"
@@ -17,6 +19,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -172,7 +175,13 @@ int Run()
 
 int main(int argc, char** argv)
 {
+    // Answered before any window system is asked for, so they work on a console.
+    if (const std::optional<int> exitCode = AnswerInformationOption(argc, argv)) {
+        return *exitCode;
+    }
     TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("Vellumar"));
+    application.SetIcon(LogoResource());
+    application.SetDesktopFileName(QStringLiteral("org.example.Vellumar"));
     return Run();
 }

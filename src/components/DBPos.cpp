@@ -66,6 +66,8 @@ TDBPos::TDBPos(TComponent* owner) : TGraphicControl(owner)
     style.Include(csFramed);
     style.Include(csOpaque);
     SetControlStyle(style);
+    // A gauge to assistive technologies, as the toolkit's own gauges are.
+    SetAccessibleRole(arProgressBar);
     SetParentColor(true);
     SetWidth(100);
     SetHeight(100);

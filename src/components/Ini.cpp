@@ -3,6 +3,7 @@
 #include "system/ModuleFile.h"
 #include "system/NumberText.h"
 #include "system/PrivateProfile.h"
+#include "system/SettingsLocation.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ String AsciiUpper(const String& text)
 
 } // namespace
 
-TIni::TIni(TComponent* owner) : TIni(owner, IniFileNameFor(OemToAnsi(ModuleFileName())))
+// The file beside the program, unless that folder cannot be written (an installed program):
+// then the user's own copy, so options persist there instead of being lost without a word.
+TIni::TIni(TComponent* owner)
+    : TIni(owner, WritableSettingsFile(IniFileNameFor(OemToAnsi(ModuleFileName()))))
 {
 }
 
@@ -48,7 +52,9 @@ void TIni::WriteEntry(const String& section, const String& key, const String& va
         m_pendingWrites.push_back({section, key, value});
         return;
     }
-    WritePrivateProfileString(section, key, value, m_fileName);
+    if (!WritePrivateProfileString(section, key, value, m_fileName)) {
+        ++m_failedWrites;
+    }
 }
 
 void TIni::BeginUpdate()
@@ -63,7 +69,11 @@ bool TIni::EndUpdate()
     }
     std::vector<PrivateProfileEntry> writes;
     writes.swap(m_pendingWrites);
-    return writes.empty() || WritePrivateProfileStrings(writes, m_fileName);
+    if (writes.empty() || WritePrivateProfileStrings(writes, m_fileName)) {
+        return true;
+    }
+    ++m_failedWrites;
+    return false;
 }
 
 String TIni::ReadString(const String& section, const String& key, const String& defaultValue)

@@ -13,17 +13,21 @@
 // overwritten with the default, so a damaged entry is repaired instead of failing every run.
 //
 // Nothing is cached: every call goes to the file at that moment, so two instances on one file
-// see each other's writes at once. Writes that fail (read-only file or folder) go unnoticed;
-// reads then keep answering the defaults.
+// see each other's writes at once. A write that fails (read-only file or folder, full disk)
+// raises nothing; it is counted, so a caller that saves can tell the user, and reads then keep
+// answering the defaults.
 class TIni : public TComponent
 {
 public:
-    // The INI file of the running program (IniFileNameFor its module file).
+    // The INI file of the running program: IniFileNameFor its module file, or the file of that
+    // name in the user's settings folder when the program's folder cannot be written.
     explicit TIni(TComponent* owner);
     // An INI file of the caller's choice, for tools and tests.
     TIni(TComponent* owner, const String& fileName);
 
     const String& FileName() const { return m_fileName; }
+    // How many writes have failed since this component was created.
+    int FailedWrites() const { return m_failedWrites; }
 
     // At most kShortStringMax characters come back; longer values are cut.
     String ReadString(const String& section, const String& key, const String& defaultValue);
@@ -52,6 +56,7 @@ private:
     String m_fileName;
     int m_updateDepth{0};
     std::vector<PrivateProfileEntry> m_pendingWrites;
+    int m_failedWrites{0};
 };
 
 // The program file's path with its extension replaced by ".INI" (added when it has none). Only

@@ -11,7 +11,7 @@
 String AboutText()
 {
     return QStringLiteral(
-        "ORVANE Knowledge Base, version 1.6a, by Brannoch\n"
+        "ORVANE Knowledge Base, version " VELLUMAR_VERSION ", by Brannoch\n"
         "\n"
         "Vellumar shows the questions and answers stored in qa.db, the table that lies beside "
         "the program file.\n"
@@ -44,7 +44,7 @@ TAboutForm::TAboutForm(TComponent* owner) : TForm(owner)
         SetName(QStringLiteral("AboutForm"));
         SetBorderStyle(bsDialog);
         SetBorderIcons({});
-        SetCaption(QStringLiteral("About Vellumar 1.6a"));
+        SetCaption(QStringLiteral("About Vellumar " VELLUMAR_VERSION));
         SetClientWidth(429);
         SetClientHeight(298);
         SetLeft(200);
@@ -56,7 +56,7 @@ TAboutForm::TAboutForm(TComponent* owner) : TForm(owner)
         Image1->LoadPicture(LogoResource());
 
         Label3D1 = Place<TLabel3D>(this, this, "Label3D1", Bounds(156, 8, 267, 37));
-        Label3D1->SetCaption(QStringLiteral("Vellumar 1.6a"));
+        Label3D1->SetCaption(QStringLiteral("Vellumar " VELLUMAR_VERSION));
         SetDesignFont(Label3D1->Font(), "MS Sans Serif", -35, {fsBold});
 
         Label3 = Place<TLabel>(this, this, "Label3", Bounds(160, 48, 236, 24));

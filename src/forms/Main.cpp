@@ -123,6 +123,7 @@ void TMainForm::Describe()
     DescribeStatusBar();
     DescribePages();
     DescribeMenus();
+    DescribeAccessibility();
     // The table opens with the window, as its description marks it active (the enhanced grid
     // has opened it already); a qa.db that cannot be opened stops the window's creation with
     // the engine's error.
@@ -397,6 +398,23 @@ void TMainForm::DescribeStatusBar()
     StatusPanel->SetAlign(alClient);
     StatusPanel->SetAlignment(taLeftJustify);
     StatusPanel->SetBevelOuter(bvLowered);
+}
+
+// What a screen reader calls the parts that have neither a caption nor a hint of their own.
+void TMainForm::DescribeAccessibility()
+{
+    Panel1->SetAccessibleRole(arToolBar);
+    Panel1->SetAccessibleName(QStringLiteral("Toolbar"));
+    DBNavigator->SetAccessibleName(QStringLiteral("Record navigator"));
+    QuestionMemo->SetAccessibleName(QStringLiteral("Question"));
+    AnswerMemo->SetAccessibleName(QStringLiteral("Answer"));
+    Panel2->SetAccessibleRole(arStatusBar);
+    Panel2->SetAccessibleName(QStringLiteral("Status bar"));
+    PanelClock1->SetAccessibleRole(arStaticText);
+    RecordNumberPanel->SetAccessibleName(QStringLiteral("Record position"));
+    DBPos1->SetAccessibleName(QStringLiteral("Record position"));
+    StatusPanel->SetAccessibleRole(arStaticText);
+    StatusPanel->SetAccessibleName(QStringLiteral("Hint"));
 }
 
 void TMainForm::DescribeMenus()

@@ -161,6 +161,7 @@ private:
     void DescribeToolbar();
     void DescribePages();
     void DescribeStatusBar();
+    void DescribeAccessibility();
     void DescribeData();
     void DescribeMenus();
     // Every occasion that recomputes the command states routes here.

@@ -121,6 +121,7 @@ void StoreOptions(const TViewerWindow& window, TViewerOptions& options)
 {
     CollectOptions(window, options);
     TIni& ini = window.Ini;
+    const int failedBefore = ini.FailedWrites();
     // One replacement of the file for all eighteen entries, so it never holds half a set.
     ini.BeginUpdate();
     ini.WriteBool(kHints, "Show", options.ShowHints);
@@ -140,6 +141,13 @@ void StoreOptions(const TViewerWindow& window, TViewerOptions& options)
         ini.WriteInteger(kGrid, kColumnWidthKeys[k], options.ColumnWidths[k]);
     }
     ini.EndUpdate();
+    // One message for the whole save, however many of its entries failed.
+    if (ini.FailedWrites() != failedBefore) {
+        MessageDlg(QStringLiteral("The options cannot be saved in %1. Check that the folder exists, can be "
+                                  "written and that the disk is not full.")
+                       .arg(ini.FileName()),
+                   mtError, {mbOK});
+    }
 }
 
 void LoadOptions(const TViewerWindow& window, TViewerOptions& options)

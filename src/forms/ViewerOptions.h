@@ -53,7 +53,8 @@ struct TViewerWindow
 void CollectOptions(const TViewerWindow& window, TViewerOptions& options);
 // The record onto the window: tooltips, the Options window's boxes, bounds, fonts, widths.
 void ApplyOptions(const TViewerWindow& window, const TViewerOptions& options);
-// CollectOptions, then all 18 entries into the INI file.
+// CollectOptions, then all 18 entries into the INI file. When any of them cannot be written,
+// one error message box names the file, so options are not lost without a word.
 void StoreOptions(const TViewerWindow& window, TViewerOptions& options);
 // All 18 entries from the INI file, each defaulting to the window's current state (and storing
 // that default where the entry is missing or unreadable), then ApplyOptions. A number outside

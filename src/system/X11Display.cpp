@@ -1,5 +1,8 @@
 #include "system/X11DisplayImpl.h"
 
+#include <QCoreApplication>
+#include <QVariant>
+
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -20,10 +23,26 @@ struct Connection
     bool tried{false};
 };
 
+// A GUI application on Wayland (or offscreen) must not reach for an X server, even one that
+// DISPLAY names (Xwayland): its keyboard state and bell belong to another session of input.
+// Without a GUI application (tools, tests of this layer) DISPLAY alone decides.
+bool GuiRunsWithoutX11()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        return false;
+    }
+    const QVariant platform = application->property("platformName");
+    return platform.isValid() && platform.toString() != QLatin1String("xcb");
+}
+
 } // namespace
 
 _XDisplay* SharedX11Display()
 {
+    if (GuiRunsWithoutX11()) {
+        return nullptr;
+    }
     static Connection connection;
     const char* env = std::getenv("DISPLAY");
     const std::string name = env ? env : "";

@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 
+#include "toolkit/BitmapResourcesImpl.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 
 #include <new>
 
@@ -218,4 +221,16 @@ void RunGuarded(const std::function<void()>& action)
             }
         }
     }
+}
+
+void TApplication::SetIcon(const String& resourceName)
+{
+    if (const std::optional<QImage> picture = FindBitmapResource(resourceName)) {
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*picture)));
+    }
+}
+
+void TApplication::SetDesktopFileName(const String& name)
+{
+    QGuiApplication::setDesktopFileName(name);
 }

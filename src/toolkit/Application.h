@@ -51,6 +51,11 @@ public:
     void SetTitle(const String& title) { m_title = title; }
     // Full path of the program file.
     String ExeName() const;
+    // Every window's icon: a registered picture (BitmapResources.h); unknown names change nothing.
+    void SetIcon(const String& resourceName);
+    // The desktop entry's name without ".desktop", by which a Wayland compositor finds the
+    // program's installed entry and icon.
+    void SetDesktopFileName(const String& name);
 
     // The current hint: the long hint of the control under the pointer (the nearest enclosing
     // control that has one) or of the highlighted menu item; empty over nothing with a hint.

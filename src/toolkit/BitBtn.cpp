@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -40,9 +41,10 @@ constexpr int kGlyphSize = 18;
 
 // The kinds' pictures, drawn rather than shipped: a green tick, a red cross, a blue question
 // mark, a door arrow, a circled bar and a curved arrow.
-QPixmap KindPixmap(TBitBtnKind kind)
+QPixmap KindPixmap(TBitBtnKind kind, qreal ratio)
 {
-    QPixmap pixmap(kGlyphSize, kGlyphSize);
+    QPixmap pixmap(DevicePixels(QSize(kGlyphSize, kGlyphSize), ratio));
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -107,14 +109,16 @@ QPixmap KindPixmap(TBitBtnKind kind)
     return pixmap;
 }
 
-QPixmap GlyphPixmap(const TBitmap& glyph, int numGlyphs, int index)
+QPixmap GlyphPixmap(const TBitmap& glyph, int numGlyphs, int index, qreal ratio)
 {
     const int count = GlyphImageCount(glyph, numGlyphs);
     if (count == 0 || index >= count) {
         return {};
     }
     const int w = glyph.Width() / count;
-    QImage image = glyph.Image().copy(index * w, 0, w, glyph.Height()).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = glyph.Image().copy(index * w, 0, w, glyph.Height());
+    QImage image =
+        UpscalePicture(picture, DevicePixels(picture.size(), ratio)).convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = ToQColor(glyph.TransparentColor()).rgb() | 0xFF000000u;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -124,7 +128,9 @@ QPixmap GlyphPixmap(const TBitmap& glyph, int numGlyphs, int index)
             }
         }
     }
-    return QPixmap::fromImage(image);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 } // namespace
@@ -177,19 +183,28 @@ void TBitBtn::SetNumGlyphs(int value)
 
 void TBitBtn::UpdateIcon()
 {
+    // Pictures for the screen's own resolution as well, so a high-resolution screen does not
+    // show them enlarged.
     QIcon icon;
+    const qreal screenRatio = Button()->devicePixelRatioF();
+    std::vector<qreal> ratios{1.0};
+    if (screenRatio != 1.0) {
+        ratios.push_back(screenRatio);
+    }
     if (m_kind != bkCustom) {
-        const QPixmap pixmap = KindPixmap(m_kind);
-        icon.addPixmap(pixmap);
-        Button()->setIconSize(pixmap.size());
-    } else if (!m_glyph->Empty()) {
-        const QPixmap normal = GlyphPixmap(*m_glyph, m_numGlyphs, 0);
-        icon.addPixmap(normal);
-        const QPixmap disabled = GlyphPixmap(*m_glyph, m_numGlyphs, 1);
-        if (!disabled.isNull()) {
-            icon.addPixmap(disabled, QIcon::Disabled);
+        for (const qreal ratio : ratios) {
+            icon.addPixmap(KindPixmap(m_kind, ratio));
         }
-        Button()->setIconSize(normal.size());
+        Button()->setIconSize(QSize(kGlyphSize, kGlyphSize));
+    } else if (!m_glyph->Empty()) {
+        for (const qreal ratio : ratios) {
+            icon.addPixmap(GlyphPixmap(*m_glyph, m_numGlyphs, 0, ratio));
+            const QPixmap disabled = GlyphPixmap(*m_glyph, m_numGlyphs, 1, ratio);
+            if (!disabled.isNull()) {
+                icon.addPixmap(disabled, QIcon::Disabled);
+            }
+        }
+        Button()->setIconSize(GlyphPixmap(*m_glyph, m_numGlyphs, 0, 1.0).size());
     }
     Button()->setIcon(icon);
 }

@@ -14,6 +14,59 @@
 
 namespace {
 
+// Logical coordinates on a surface with `ratio` device pixels to each.
+QPoint DevicePoint(int x, int y, qreal ratio)
+{
+    return {int(std::floor(x * ratio)), int(std::floor(y * ratio))};
+}
+
+QRect DeviceRect(const TRect& rect, qreal ratio)
+{
+    const QPoint topLeft = DevicePoint(rect.Left, rect.Top, ratio);
+    const QPoint bottomRight = DevicePoint(rect.Right, rect.Bottom, ratio);
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+// A pen's stroke at logical pixel (x, y) must cover that pixel's device pixels. Qt centres an
+// aliased stroke on the coordinate, which at ratio 1 lands on the pixel but on a surface of
+// more device pixels half a logical pixel up and to the left; strokes there are moved onto
+// the pixels' centres for as long as this lives.
+class PenOnPixelCentres
+{
+public:
+    explicit PenOnPixelCentres(QPainter& painter, QPointF offset = {0.5, 0.5}) : m_painter(painter)
+    {
+        if (Scaled(painter)) {
+            m_offset = offset;
+            m_painter.translate(m_offset);
+        }
+    }
+    ~PenOnPixelCentres() { m_painter.translate(-m_offset); }
+    PenOnPixelCentres(const PenOnPixelCentres&) = delete;
+    PenOnPixelCentres& operator=(const PenOnPixelCentres&) = delete;
+
+    static bool Scaled(const QPainter& painter)
+    {
+        return painter.device() && painter.device()->devicePixelRatioF() != 1.0;
+    }
+
+private:
+    QPainter& m_painter;
+    QPointF m_offset;
+};
+
+// A line that leaves out its last pixel, as the platform's LineTo does. Moved onto the pixels'
+// centres across its direction only, so it still starts on its first pixel.
+void DrawPenLine(QPainter& painter, int x1, int y1, int x2, int y2)
+{
+    const qreal dx = x2 - x1;
+    const qreal dy = y2 - y1;
+    const qreal length = std::hypot(dx, dy);
+    const QPointF along = length > 0 ? QPointF(dx / length, dy / length) : QPointF();
+    const PenOnPixelCentres centred(painter, QPointF(0.5, 0.5) - 0.5 * along);
+    painter.drawLine(x1, y1, x2, y2);
+}
+
 QPainter::CompositionMode PenComposition(TPenMode mode)
 {
     switch (mode) {
@@ -404,6 +457,11 @@ void Prepare(QPainter& painter, const TPen& pen, const TBrush& brush)
 
 } // namespace
 
+qreal TCanvas::PixelRatio() const
+{
+    return m_impl->PixelRatio();
+}
+
 void TCanvas::MoveTo(int x, int y)
 {
     m_penPos = {x, y};
@@ -413,7 +471,7 @@ void TCanvas::LineTo(int x, int y)
 {
     if (QPainter* painter = m_impl->Painter()) {
         Prepare(*painter, m_pen, m_brush);
-        painter->drawLine(m_penPos.X, m_penPos.Y, x, y);
+        DrawPenLine(*painter, m_penPos.X, m_penPos.Y, x, y);
     }
     m_penPos = {x, y};
 }
@@ -454,6 +512,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     painter->drawRect(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    const PenOnPixelCentres centred(*painter);
     painter->drawRect(OutlineBox(x1, y1, x2, y2, m_pen.Width()));
 }
 
@@ -526,7 +585,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
     }
     Prepare(*painter, m_pen, m_brush);
     for (size_t i = 1; i < points.size(); ++i) {
-        painter->drawLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+        DrawPenLine(*painter, points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
     }
 }
 
@@ -537,15 +596,16 @@ TColor TCanvas::Pixel(int x, int y) const
         m_impl->attached->device()->devType() == QInternal::Image) {
         image = static_cast<const QImage*>(m_impl->attached->device());
     }
-    if (!image || !image->valid(x, y)) {
+    const QPoint device = DevicePoint(x, y, image ? image->devicePixelRatio() : 1.0);
+    if (!image || !image->valid(device)) {
         return clBlack;
     }
-    return FromQColor(QColor::fromRgb(image->pixel(x, y)));
+    return FromQColor(QColor::fromRgb(image->pixel(device)));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
-    if (QImage* image = m_impl->DirectImage()) {
+    if (QImage* image = m_impl->DirectImage(); image && image->devicePixelRatio() == 1.0) {
         if (image->valid(x, y)) {
             image->setPixel(x, y, ToQColor(color).rgb());
         }
@@ -731,6 +791,9 @@ void TCanvas::Frame3D(TRect& rect, TColor topLeft, TColor bottomRight, int width
 void TCanvas::DrawFocusRect(const TRect& rect)
 {
     QImage* image = m_impl->DirectImage();
+    if (image && image->devicePixelRatio() != 1.0) {
+        image = nullptr; // the painter below inverts each logical dot as a whole
+    }
     QPainter* painter = image ? nullptr : m_impl->Painter();
     if ((!image && !painter) || rect.IsEmpty()) {
         return;
@@ -767,6 +830,7 @@ void TCanvas::DrawFocusRect(const TRect& rect)
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setCompositionMode(QPainter::RasterOp_NotDestination);
     painter->setPen(QPen(Qt::black, 1));
+    const PenOnPixelCentres centred(*painter);
     painter->drawPoints(dots);
     painter->restore();
 }
@@ -784,7 +848,7 @@ QImage SourcePixels(TCanvas::Impl& source, const TRect& rect)
     if (!image) {
         return {};
     }
-    return image->copy(ToQRect(rect)).convertToFormat(QImage::Format_RGB32);
+    return image->copy(DeviceRect(rect, image->devicePixelRatio())).convertToFormat(QImage::Format_RGB32);
 }
 
 QPainter::CompositionMode CopyComposition(TCopyMode mode)
@@ -823,28 +887,34 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
         return;
     }
     const bool usesSource = ModeUsesSource(m_copyMode);
+    // Sources come in device pixels; a picture made for one pixel per logical pixel is
+    // brought up to the destination's resolution rather than enlarged as blocks.
+    const qreal ratio = m_impl->PixelRatio();
+    const QRect deviceDest = DeviceRect(dest, ratio);
     QImage pixels;
     if (usesSource) {
         pixels = SourcePixels(*source.m_impl, sourceRect);
         if (pixels.isNull()) {
             return;
         }
-        if (pixels.size() != QSize(dest.Width(), dest.Height())) {
-            pixels =
-                pixels.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (pixels.size() != deviceDest.size()) {
+            pixels = pixels.size() == QSize(dest.Width(), dest.Height())
+                         ? UpscalePicture(pixels, deviceDest.size())
+                         : pixels.scaled(deviceDest.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
+        pixels.setDevicePixelRatio(ratio);
     }
     const quint32 pattern = ToQColor(m_brush.Color()).rgb() & 0xFFFFFF;
 
     // A bitmap is combined pixel by pixel, so every mode gives exactly the platform's bits.
     if (QImage* image = m_impl->DirectImage()) {
-        const QRect target = ToQRect(dest).intersected(image->rect());
+        const QRect target = deviceDest.intersected(image->rect());
         for (int y = target.top(); y <= target.bottom(); ++y) {
             auto* row = reinterpret_cast<quint32*>(image->scanLine(y));
             const quint32* sourceRow =
-                usesSource ? reinterpret_cast<const quint32*>(pixels.constScanLine(y - dest.Top)) : nullptr;
+                usesSource ? reinterpret_cast<const quint32*>(pixels.constScanLine(y - deviceDest.top())) : nullptr;
             for (int x = target.left(); x <= target.right(); ++x) {
-                const quint32 s = sourceRow ? sourceRow[x - dest.Left] & 0xFFFFFF : 0;
+                const quint32 s = sourceRow ? sourceRow[x - deviceDest.left()] & 0xFFFFFF : 0;
                 row[x] = (CombinePixel(m_copyMode, s, row[x] & 0xFFFFFF, pattern) & 0xFFFFFF) | 0xFF000000;
             }
         }
@@ -922,7 +992,8 @@ TRect TCanvas::ClipRect() const
         return {};
     }
     if (m_impl->image) {
-        return Rect(0, 0, m_impl->image->width(), m_impl->image->height());
+        const QSize logical = m_impl->image->deviceIndependentSize().toSize();
+        return Rect(0, 0, logical.width(), logical.height());
     }
     return {};
 }

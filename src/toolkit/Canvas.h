@@ -153,6 +153,8 @@ public:
     void Attach(QPainter* painter);
     void Detach();
     bool HandleAllocated() const;
+    // Device pixels per logical pixel of the surface: above 1 on a high-resolution screen.
+    qreal PixelRatio() const;
     struct Impl; // toolkit-private, see CanvasImpl.h
 
 protected:

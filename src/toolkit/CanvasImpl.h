@@ -53,6 +53,16 @@ struct TCanvas::Impl
 
     const FontEntry& FontFor(const TFont& font);
 
+    // Device pixels per logical pixel of what the canvas draws on: above 1 for a control's
+    // buffer on a high-resolution screen, 1 for bitmaps.
+    qreal PixelRatio() const
+    {
+        if (attached && attached->device()) {
+            return attached->device()->devicePixelRatioF();
+        }
+        return image && !image->isNull() ? image->devicePixelRatio() : 1.0;
+    }
+
     // The image behind the canvas when its pixels can be read and written directly.
     QImage* DirectImage()
     {

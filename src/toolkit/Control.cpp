@@ -1,6 +1,7 @@
 #include "toolkit/Control.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/AccessibleImpl.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
@@ -97,6 +98,12 @@ String HintChain(const TControl* control)
         }
     }
     return String();
+}
+
+void TControl::SetHint(const String& hint)
+{
+    m_hint = hint;
+    SyncAccessibleName(*this);
 }
 
 String GetShortHint(const String& hint)
@@ -406,14 +413,17 @@ void ControlWidget::paintEvent(QPaintEvent*)
 
 void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
 {
-    const QSize size = widget.size();
+    // The buffer has the screen's own pixels (two per logical pixel at ratio 2), so text,
+    // lines and pictures are drawn at the screen's resolution instead of being enlarged.
+    const qreal ratio = widget.devicePixelRatioF();
+    const QSize size = DevicePixels(widget.size().expandedTo(QSize(1, 1)), ratio);
     if (!canvas) {
         control.ControlCanvas();
     }
-    if (!(blitOnly && buffer.size() == size)) {
+    if (!(blitOnly && buffer.size() == size && buffer.devicePixelRatio() == ratio)) {
         canvas->Flush();
-        if (buffer.size() != size) {
-            buffer = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        if (buffer.size() != size || buffer.devicePixelRatio() != ratio) {
+            buffer = DeviceImage(widget.size().expandedTo(QSize(1, 1)), ratio);
             canvas->Bind(&buffer);
         }
         buffer.fill(Qt::transparent);
@@ -475,6 +485,7 @@ void SetBackgroundColors(QPalette& palette, TColor color)
 
 void TControl::Init()
 {
+    InstallAccessibleControls();
     Registry().insert(m_widget, this);
     m_widget->setAttribute(Qt::WA_NoMousePropagation);
     m_widget->setMouseTracking(true);
@@ -546,6 +557,7 @@ void TControl::SetParent(TWinControl* parent)
     if (parent) {
         parent->InsertControl(this);
     }
+    SyncAccessibleName(*this);
 }
 
 TForm* TControl::ParentForm() const
@@ -700,6 +712,7 @@ void TControl::SetCaption(const String& caption)
     }
     m_caption = caption;
     CaptionChanged();
+    SyncAccessibleName(*this);
 }
 
 void TControl::SetColor(TColor color)
@@ -1016,10 +1029,11 @@ TCanvas& TControl::ControlCanvas()
         p.canvas->Bind(&p.buffer);
     }
     if (!p.inPaint && m_widget) {
-        const QSize size = ClientWidget()->size().expandedTo(QSize(1, 1));
-        if (p.buffer.size() != size) {
+        const qreal ratio = ClientWidget()->devicePixelRatioF();
+        const QSize logical = ClientWidget()->size().expandedTo(QSize(1, 1));
+        if (p.buffer.size() != DevicePixels(logical, ratio) || p.buffer.devicePixelRatio() != ratio) {
             p.canvas->Flush();
-            QImage grown(size, QImage::Format_ARGB32_Premultiplied);
+            QImage grown = DeviceImage(logical, ratio);
             grown.fill(Qt::transparent);
             QPainter copy(&grown);
             copy.drawImage(0, 0, p.buffer);

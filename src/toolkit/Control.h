@@ -1,6 +1,7 @@
 #pragma once
 
 #include "system/String.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Component.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/Graphics.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TCanvas;
@@ -164,7 +166,7 @@ public:
 
     // "short|long": tooltips show the short part, the application's Hint the long part.
     const String& Hint() const { return m_hint; }
-    void SetHint(const String& hint) { m_hint = hint; }
+    void SetHint(const String& hint);
     // Setting ShowHint clears ParentShowHint; with ParentShowHint the parent's value applies.
     bool ShowHint() const;
     void SetShowHint(bool value);
@@ -195,6 +197,16 @@ public:
     // The control's click: runs OnClick. Programs may call it to press the control.
     virtual void Click();
     virtual void DblClick();
+
+    // For assistive technologies (AccessibleImpl.cpp). The role is the control kind's own
+    // unless one is set (a panel that is a tool bar or a status bar). The name is the
+    // caption, else the short hint of the control or of its nearest parent with one, else
+    // the name set here; the caption of an edit or a combo box is its text, so these go by
+    // their hint.
+    TAccessibleRole AccessibleRole() const;
+    void SetAccessibleRole(TAccessibleRole role) { m_accessibleRole = role; }
+    String AccessibleName() const;
+    void SetAccessibleName(const String& name);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -261,6 +273,8 @@ private:
     void RequestParentRealign();
 
     QWidget* m_widget{nullptr};
+    std::optional<TAccessibleRole> m_accessibleRole;
+    String m_accessibleName;
     std::unique_ptr<ControlPrivate> m_private;
     TWinControl* m_parent{nullptr};
     int m_left{0};

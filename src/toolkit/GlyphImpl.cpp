@@ -26,14 +26,19 @@ namespace {
 // Paints `colored` where `keep` is true and leaves the destination elsewhere: the platform's
 // masked transfer, an AND with a mask (kept pixels black) followed by an OR with the picture
 // (dropped pixels black). Only public canvas operations, so it works on any surface.
+//
+// On a high-resolution surface the glyph is first brought to its resolution, and mask and
+// picture are made from that one image, so their edges agree.
 template <typename Keep, typename Colour>
-void MaskedTransfer(TCanvas& canvas, int x, int y, const QImage& source, Keep keep, Colour colour)
+void MaskedTransfer(TCanvas& canvas, int x, int y, const QImage& glyph, Keep keep, Colour colour)
 {
-    const int w = source.width();
-    const int h = source.height();
-    if (w <= 0 || h <= 0) {
+    const QSize logical = glyph.size();
+    if (logical.isEmpty()) {
         return;
     }
+    const QImage source = UpscalePicture(glyph, DevicePixels(logical, canvas.PixelRatio()));
+    const int w = source.width();
+    const int h = source.height();
     TBitmap mask;
     TBitmap picture;
     mask.SetSize(w, h);
@@ -49,7 +54,7 @@ void MaskedTransfer(TCanvas& canvas, int x, int y, const QImage& source, Keep ke
         }
     }
     const TCopyMode previous = canvas.CopyMode();
-    const TRect dest = Bounds(x, y, w, h);
+    const TRect dest = Bounds(x, y, logical.width(), logical.height());
     const TRect whole = Bounds(0, 0, w, h);
     canvas.SetCopyMode(cmSrcAnd);
     canvas.CopyRect(dest, mask.Canvas(), whole);

@@ -1,6 +1,9 @@
 #include "toolkit/GraphicsImpl.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QHash>
 
@@ -171,4 +174,62 @@ void PaintLike(QPainter& into, const QPainter& like)
     into.setBackground(like.background());
     into.setLayoutDirection(like.layoutDirection());
     into.setRenderHints(like.renderHints());
+}
+
+namespace {
+
+QImage Scale2x(const QImage& source)
+{
+    const QImage in = source.convertToFormat(QImage::Format_RGB32);
+    const int w = in.width();
+    const int h = in.height();
+    QImage out(w * 2, h * 2, QImage::Format_RGB32);
+    auto at = [&in, w, h](int x, int y) {
+        return reinterpret_cast<const QRgb*>(in.constScanLine(std::clamp(y, 0, h - 1)))[std::clamp(x, 0, w - 1)];
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* top = reinterpret_cast<QRgb*>(out.scanLine(2 * y));
+        auto* bottom = reinterpret_cast<QRgb*>(out.scanLine(2 * y + 1));
+        for (int x = 0; x < w; ++x) {
+            const QRgb e = at(x, y);
+            const QRgb b = at(x, y - 1);
+            const QRgb d = at(x - 1, y);
+            const QRgb f = at(x + 1, y);
+            const QRgb hh = at(x, y + 1);
+            const bool edge = b != hh && d != f;
+            top[2 * x] = edge && d == b ? d : e;
+            top[2 * x + 1] = edge && b == f ? f : e;
+            bottom[2 * x] = edge && d == hh ? d : e;
+            bottom[2 * x + 1] = edge && hh == f ? f : e;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QImage UpscalePicture(const QImage& picture, const QSize& deviceSize)
+{
+    if (picture.isNull() || picture.size() == deviceSize) {
+        return picture;
+    }
+    const bool larger = deviceSize.width() > picture.width() * 5 / 4 && deviceSize.height() > picture.height() * 5 / 4;
+    const QImage base = larger ? Scale2x(picture) : picture.convertToFormat(QImage::Format_RGB32);
+    return base.size() == deviceSize ? base : base.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void FillHairline(QPainter& painter, const QRect& line, const QColor& color)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (ratio == std::floor(ratio)) {
+        painter.fillRect(line, color);
+        return;
+    }
+    const qreal thickness = std::floor(ratio) / ratio;
+    auto snap = [ratio](int logical) { return std::round(logical * ratio) / ratio; };
+    if (line.height() == 1) {
+        painter.fillRect(QRectF(snap(line.left()), snap(line.top()), snap(line.right() + 1) - snap(line.left()), thickness), color);
+    } else {
+        painter.fillRect(QRectF(snap(line.left()), snap(line.top()), thickness, snap(line.bottom() + 1) - snap(line.top())), color);
+    }
 }

@@ -32,3 +32,12 @@ void AssignQFont(TFont& font, const QFont& qfont, const QColor& color);
 QSize DevicePixels(const QSize& size, qreal ratio);
 QImage DeviceImage(const QSize& size, qreal ratio);
 void PaintLike(QPainter& into, const QPainter& like);
+// A picture drawn for one pixel per logical pixel, brought to `deviceSize` for a screen with
+// more: twice the size by the pixel-art rule that rounds staircase edges (Scale2x) instead of
+// doubling every pixel, other sizes from that (or from the picture) by nearest pixel, so
+// colours stay exact and masks stay masks.
+QImage UpscalePicture(const QImage& picture, const QSize& deviceSize);
+// A one-pixel line given as a logical rectangle one pixel high (or wide), filled so that it
+// is equally thick wherever it lies: at a ratio like 1.5 a plain fill would come out one or
+// two device pixels thick by its position. Elsewhere it is the plain fill.
+void FillHairline(QPainter& painter, const QRect& line, const QColor& color);

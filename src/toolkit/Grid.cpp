@@ -184,8 +184,8 @@ protected:
         painter->fillRect(rect, palette().button());
         // The edges as one-pixel fills: the same pixels as a cosmetic pen's lines, for less.
         const QColor edge = palette().dark().color();
-        painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), edge);
-        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), edge);
+        FillHairline(*painter, QRect(rect.right(), rect.top(), 1, rect.height()), edge);
+        FillHairline(*painter, QRect(rect.left(), rect.bottom(), rect.width(), 1), edge);
         if (m_grid && logicalIndex + m_grid->TopRow() == m_grid->CurrentRow()) {
             painter->save();
             PaintIndicator(*painter, rect.adjusted(0, 0, -1, -1), m_grid->Indicator());
@@ -381,10 +381,10 @@ public:
             // the stroker's work twice for every cell.
             const QColor lineColor(192, 192, 192);
             if (m_grid->ColLines()) {
-                painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), lineColor);
+                FillHairline(*painter, QRect(r.right(), r.top(), 1, r.height()), lineColor);
             }
             if (m_grid->RowLines()) {
-                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), lineColor);
+                FillHairline(*painter, QRect(r.left(), r.bottom(), r.width(), 1), lineColor);
             }
         }
         if (option.state.testFlag(QStyle::State_HasFocus)) {

@@ -541,4 +541,25 @@ TEST_F(ViewerOptionsTest, StoringTheOptionsReplacesTheFileOnce)
     EXPECT_EQ(ReadEntries(IniPath())["Position/Left"], "10");
 }
 
+TEST_F(ViewerOptionsTest, ASaveThatCannotBeWrittenSaysSoOnce)
+{
+    Start();
+    {
+        TDialogScript script;
+        CloseViewer();
+        EXPECT_TRUE(script.Boxes().empty()) << "a save that works says nothing";
+    }
+    Start();
+    // A folder where the file should be: no write can replace it, not even root's.
+    std::filesystem::remove(IniPath());
+    std::filesystem::create_directory(IniPath());
+    TDialogScript script;
+    CloseViewer();
+    ASSERT_EQ(script.Boxes().size(), 1u) << "one message for eighteen failed entries";
+    const TMessageRequest& box = script.Boxes()[0].Request;
+    EXPECT_EQ(box.Icon, miError);
+    EXPECT_EQ(box.Buttons, std::vector<int>{IDOK});
+    EXPECT_TRUE(box.Text.contains(PathOf(IniPath()))) << box.Text.toStdString();
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 // The application object: the default exception handler, the loop, the program file, cursors.
 #include "support/Input.h"
 #include "support/Printers.h"
+#include "support/XvfbServer.h"
 
+#include "system/Beep.h"
+#include "system/LockKeys.h"
 #include "toolkit/Application.h"
+#include "toolkit/BitmapResources.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageSeam.h"
@@ -10,10 +14,15 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 using namespace testsupport;
@@ -111,3 +120,48 @@ TEST(Application, ProgramFileAndScreenCursor)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_GT(Screen->Width(), 0);
 }
+
+namespace {
+
+// The program's icon on every window, and the desktop entry a Wayland compositor looks for.
+constexpr const char* kSquare[] = {"2 2 2 1", "r c #FF0000", "b c #0000FF", "rb", "br"};
+
+TEST(Application, EveryWindowCarriesTheIconPicture)
+{
+    TApplication app;
+    ASSERT_TRUE(RegisterBitmapResource("TEST_ICON", kSquare));
+    app.SetIcon("no such picture");
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "an unknown name changes nothing";
+    app.SetIcon("test_icon");
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    const QImage icon = QApplication::windowIcon().pixmap(2, 2).toImage();
+    EXPECT_EQ(icon.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(icon.pixel(1, 0) & 0xFFFFFFu, 0x0000FFu);
+
+    auto form = std::make_unique<TForm>(nullptr);
+    form->Show();
+    EXPECT_FALSE(form->Widget()->windowIcon().isNull());
+
+    app.SetDesktopFileName("org.example.Vellumar");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.Vellumar");
+}
+
+// The system services that have an X11 side stay off it while the windows are elsewhere: this
+// program runs on Qt's offscreen platform, with an X server at hand that DISPLAY names.
+TEST(Application, WindowsOffX11NeverReadTheXServersLocks)
+{
+    ASSERT_NE(QGuiApplication::platformName(), "xcb");
+    if (!XvfbServer::Installed()) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    XvfbServer server;
+    ASSERT_TRUE(server.Running());
+    ASSERT_TRUE(server.Press("Caps_Lock"));
+    ASSERT_TRUE(server.Press("Scroll_Lock"));
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    EXPECT_EQ(LockKeyState(), 0) << "the locks of an X server the windows are not on";
+    Beep(); // falls back to the terminal, and must not need the X server
+    unsetenv("DISPLAY");
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// The tool bar's and the navigators' buttons at pixel ratio 2. A glyph drawn for one pixel per
+// logical pixel must come out at the screen's resolution, not as a copy with every pixel
+// doubled; lines keep their logical width.
+#include "support/Input.h"
+
+#include "components/Nav.h"
+#include "data/DBNavigator.h"
+#include "forms/MainGlyphs.h"
+#include "toolkit/Application.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/BitmapResources.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CustomControl.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/Panel.h"
+#include "toolkit/SpeedButton.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Before main(), so the application comes up on a screen of ratio 2.
+const bool kRatioTwo = [] {
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    return true;
+}();
+
+// Aligned 2 x 2 blocks of device pixels that are not all one colour: none in a picture that
+// is a pixel-doubled copy of one at ratio 1.
+int FinerBlocks(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            count += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p;
+        }
+    }
+    return count;
+}
+
+QImage Rendered(TControl& control)
+{
+    return control.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class AtRatioTwo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kRatioTwo);
+        m_form = std::make_unique<TForm>(nullptr);
+        m_form->SetBounds(0, 0, 700, 120);
+        m_toolbar = new TPanel(m_form.get());
+        m_toolbar->SetParent(m_form.get());
+        m_toolbar->SetBounds(0, 0, 700, 41);
+    }
+
+    std::unique_ptr<TForm> m_form;
+    TPanel* m_toolbar{nullptr};
+};
+
+TEST_F(AtRatioTwo, ToolbarGlyphsAreDrawnAtTheScreensResolution)
+{
+    ASSERT_EQ(m_form->Widget()->devicePixelRatioF(), 2.0);
+    const struct
+    {
+        const char* name;
+        String (*glyph)();
+    } glyphs[] = {
+        {"Exit", mainglyphs::Exit},          {"About", mainglyphs::About},
+        {"Copy", mainglyphs::Copy},          {"TopicSearch", mainglyphs::TopicSearch},
+        {"AnswerSearch", mainglyphs::AnswerSearch}, {"Font", mainglyphs::Font},
+        {"Options", mainglyphs::Options},
+    };
+    std::vector<TSpeedButton*> buttons;
+    int left = 8;
+    for (const auto& g : glyphs) {
+        auto* button = new TSpeedButton(m_form.get());
+        button->SetName(g.name);
+        button->SetParent(m_toolbar);
+        button->SetBounds(left, 8, 25, 25);
+        button->LoadGlyph(g.glyph());
+        buttons.push_back(button);
+        left += 30;
+    }
+    m_form->Show();
+    testsupport::Pump();
+    for (TSpeedButton* button : buttons) {
+        const QImage image = Rendered(*button);
+        ASSERT_EQ(image.size(), QSize(50, 50)) << button->Name().toStdString();
+        EXPECT_GT(FinerBlocks(image), 0) << button->Name().toStdString() << " is a pixel-doubled copy";
+    }
+}
+
+TEST_F(AtRatioTwo, NavigatorGlyphsAreDrawnAtTheScreensResolutionEnabledOrNot)
+{
+    auto* navigator = new TDBNavigator(m_form.get());
+    navigator->SetParent(m_toolbar);
+    navigator->SetBounds(8, 8, 250, 25);
+    auto* extended = new TDBNavigatorSpec(m_form.get());
+    extended->SetParent(m_form.get());
+    extended->SetBounds(8, 50, 400, 25);
+    extended->SetVisibleButtons(TDBNavigatorSpec::kAllButtons);
+    m_form->Show();
+    testsupport::Pump();
+    int buttons = 0;
+    for (TComponent* owner : {static_cast<TComponent*>(navigator), static_cast<TComponent*>(extended)}) {
+        for (int i = 0; i < owner->ComponentCount(); ++i) {
+            auto* button = dynamic_cast<TSpeedButton*>(owner->Components(i));
+            if (!button || !button->Visible()) {
+                continue;
+            }
+            ++buttons;
+            // The standard delete glyph is a bar of straight edges only: at twice the size it
+            // has nothing finer to show, so doubled is its full resolution.
+            if (button == navigator->Buttons(TDBNavigateBtn::nbDelete)) {
+                continue;
+            }
+            EXPECT_GT(FinerBlocks(Rendered(*button)), 0)
+                << button->Hint().toStdString() << " (" << (owner == navigator ? "navigator" : "extended navigator")
+                << ") is a pixel-doubled copy";
+        }
+    }
+    EXPECT_GE(buttons, 20);
+}
+
+// A ready-made push button draws its picture from the icon it is given: the icon must hold
+// one made at the screen's resolution, or Qt enlarges the small one (blurred).
+TEST_F(AtRatioTwo, ButtonPicturesComeAtTheScreensResolution)
+{
+    constexpr const char* kGlyph[] = {"4 4 2 1", ". c #FF00FF", "k c #000000", "k...", "kk..", "kkk.", "...."};
+    ASSERT_TRUE(RegisterBitmapResource("HIDPI_TEST_GLYPH", kGlyph));
+    auto* kind = new TBitBtn(m_form.get());
+    kind->SetParent(m_form.get());
+    kind->SetKind(bkOK);
+    auto* custom = new TBitBtn(m_form.get());
+    custom->SetParent(m_form.get());
+    TBitmap glyph;
+    glyph.LoadFromResourceName("HIDPI_TEST_GLYPH");
+    custom->SetGlyph(glyph);
+    m_form->Show();
+    testsupport::Pump();
+    const struct
+    {
+        TBitBtn* button;
+        QSize device;
+    } cases[] = {{kind, QSize(36, 36)}, {custom, QSize(8, 8)}};
+    for (const auto& c : cases) {
+        const QIcon icon = static_cast<QPushButton*>(c.button->Widget())->icon();
+        EXPECT_TRUE(icon.availableSizes().contains(c.device)) << c.device.width();
+    }
+}
+
+// A control drawing one-pixel lines with the pen, as the tabs and the outline do.
+class LinePainter : public TCustomControl
+{
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override
+    {
+        Canvas().Brush().SetColor(clWhite);
+        Canvas().FillRect(ClientRect());
+        Canvas().Pen().SetColor(clBlack);
+        Canvas().MoveTo(2, 5);
+        Canvas().LineTo(18, 5);
+        Canvas().MoveTo(5, 8);
+        Canvas().LineTo(5, 18);
+    }
+};
+
+TEST_F(AtRatioTwo, PenLinesCoverTheirLogicalPixelExactly)
+{
+    auto* control = new LinePainter(m_form.get());
+    control->SetParent(m_form.get());
+    control->SetBounds(8, 50, 20, 20);
+    m_form->Show();
+    testsupport::Pump();
+    const QImage image = Rendered(*control);
+    auto black = [&image](int x, int y) { return (image.pixel(x, y) & 0xFFFFFFu) == 0; };
+    // Logical row 5 is device rows 10 and 11; logical column 5 is device columns 10 and 11.
+    for (int x = 4; x < 36; ++x) {
+        EXPECT_FALSE(black(x, 9)) << x;
+        EXPECT_TRUE(black(x, 10)) << x;
+        EXPECT_TRUE(black(x, 11)) << x;
+        EXPECT_FALSE(black(x, 12)) << x;
+    }
+    for (int y = 16; y < 36; ++y) {
+        EXPECT_FALSE(black(9, y)) << y;
+        EXPECT_TRUE(black(10, y)) << y;
+        EXPECT_TRUE(black(11, y)) << y;
+        EXPECT_FALSE(black(12, y)) << y;
+    }
+}
+
+TEST_F(AtRatioTwo, TextIsDrawnAtTheScreensResolution)
+{
+    auto* label = new TLabel(m_form.get());
+    label->SetParent(m_form.get());
+    label->SetBounds(8, 60, 200, 20);
+    label->SetCaption("Vellumar 1.6a");
+    m_form->Show();
+    testsupport::Pump();
+    EXPECT_GT(FinerBlocks(Rendered(*label)), 20);
+}
+
+} // namespace

@@ -135,9 +135,9 @@ QPixmap GlyphPixmap(const TBitmap& glyph, int numGlyphs, int index, qreal ratio)
 
 } // namespace
 
-QPixmap KindGlyph(TBitBtnKind kind)
+QPixmap KindGlyph(TBitBtnKind kind, qreal ratio)
 {
-    return KindPixmap(kind);
+    return KindPixmap(kind, ratio);
 }
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), m_glyph(std::make_unique<TBitmap>())

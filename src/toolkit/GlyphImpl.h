@@ -10,7 +10,7 @@
 class QPixmap;
 
 // The picture of a bitmap button's kind; message boxes put the same ones on their buttons.
-QPixmap KindGlyph(TBitBtnKind kind);
+QPixmap KindGlyph(TBitBtnKind kind, qreal ratio = 1.0);
 
 // Number of images a strip of this width holds, limited to 1..4 and to what fits.
 int GlyphImageCount(const TBitmap& glyph, int numGlyphs);

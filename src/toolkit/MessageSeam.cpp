@@ -81,8 +81,13 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const TMessageRequest& request, QWi
             b->setProperty(kAnswerProperty, id);
             for (const auto& [glyphAnswer, kind] : kButtonGlyphs) {
                 if (glyphAnswer == id) {
+                    // The glyph for the screen's own resolution too, as bitmap buttons have it.
                     const QPixmap glyph = KindGlyph(kind);
-                    b->setIcon(QIcon(glyph));
+                    QIcon icon(glyph);
+                    if (const qreal ratio = box->devicePixelRatioF(); ratio != 1.0) {
+                        icon.addPixmap(KindGlyph(kind, ratio));
+                    }
+                    b->setIcon(icon);
                     b->setIconSize(glyph.size());
                 }
             }

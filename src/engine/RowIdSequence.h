@@ -13,7 +13,9 @@ namespace engine {
 // The rowids of a cursor's records in cursor order, from a statement that selects just the
 // rowid (an index-only scan for a table's order or a category's rows). Records near the last
 // one reached are found by stepping that statement; a far jump builds, once, the whole list
-// (8 bytes a record), after which every record is one lookup away.
+// (8 bytes a record, reserved at its final size when the count is known), after which every
+// record is one lookup away. When the rowids are known to run without gaps in cursor order,
+// every position is computed and no list is kept at all.
 class RowIdSequence
 {
 public:
@@ -30,8 +32,21 @@ public:
     // and the next call reads the order afresh.
     void Reset();
 
-    // The record count once the list is built.
+    // The record count once the list is built or the positions are computable.
     std::optional<std::uint32_t> KnownCount() const;
+
+    // The rowids, in cursor order, found by other means (a search index).
+    void Adopt(std::vector<std::int64_t> rowIds);
+
+    // The cursor order is rowid order and the rowids run from `first` without gaps: record k
+    // has rowid first + k - 1. Reset forgets it with the list.
+    void SetComputable(std::int64_t first, std::uint32_t count);
+
+    // Whether the list read last ran without gaps in cursor order, and from which rowid.
+    std::optional<std::int64_t> GaplessFrom() const;
+
+    // The count, when known, so that a list built later is reserved at its size.
+    void ExpectCount(std::uint32_t count) { m_expected = count; }
 
 private:
     Status Build();
@@ -44,6 +59,9 @@ private:
     std::uint32_t m_walkPosition{0};
     std::vector<std::int64_t> m_rowIds;
     bool m_built{false};
+    std::optional<std::int64_t> m_first; // computable positions
+    std::uint32_t m_count{0};            // with m_first
+    std::uint32_t m_expected{0};
 };
 
 } // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/SearchIndex.h"
+
+#include "engine/Sqlite.h"
+#include "engine/TableFile.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// Raised whenever the layout of a cache file changes, so that older files are rebuilt.
+constexpr const char* kFormat = "vellumar-search 1";
+// Rows read per read transaction while building: short enough that a program writing the
+// table waits at most a few milliseconds for the worker.
+constexpr int kRowsPerRead = 4096;
+
+int StopWhenAsked(void* flag)
+{
+    return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+std::string Meta(sqlite3* db, const char* key)
+{
+    Statement read;
+    if (read.Prepare(db, "SELECT v FROM meta WHERE k = ?1") != SQLITE_OK) {
+        return {};
+    }
+    read.BindText(1, key);
+    return read.Step() == SQLITE_ROW ? read.Text(0) : std::string();
+}
+
+void SyncFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+SearchIndex& SearchIndex::Instance()
+{
+    static SearchIndex instance;
+    return instance;
+}
+
+SearchIndex::~SearchIndex()
+{
+    Stop();
+}
+
+bool SearchIndex::Indexable(const std::string& pattern)
+{
+    int run = 0;
+    for (const char c : pattern) {
+        if (c == '%' || c == '_') {
+            run = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++run >= 3) {
+            // Counted in characters: continuation bytes of UTF-8 do not start one.
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string& filePath,
+                                                               const std::string& table,
+                                                               const std::string& column,
+                                                               const std::string& pattern)
+{
+    if (!Indexable(pattern)) {
+        return std::nullopt;
+    }
+    const std::optional<FileIdentity> identity = IdentityOf(filePath);
+    if (!identity) {
+        return std::nullopt;
+    }
+    const std::string key = filePath + '\n' + table + '\n' + column;
+    std::string cacheFile;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_enabled) {
+            return std::nullopt;
+        }
+        const auto it = m_entries.find(key);
+        if (it != m_entries.end() && it->second.Status == State::Ready && it->second.Identity == *identity) {
+            cacheFile = it->second.CacheFile;
+        } else if (it == m_entries.end() ||
+                   (it->second.Status != State::Queued && it->second.Identity != *identity)) {
+            Enqueue(key, Job{key, filePath, table, column});
+        }
+    }
+    if (cacheFile.empty()) {
+        return std::nullopt;
+    }
+    Connection connection;
+    Statement find;
+    bool ok = OpenReadOnly(cacheFile, connection) == kOk &&
+              find.Prepare(connection.Handle(), "SELECT rowid FROM idx WHERE v LIKE ?1 ORDER BY rowid") ==
+                  SQLITE_OK;
+    std::vector<std::int64_t> rowIds;
+    if (ok) {
+        find.BindText(1, pattern);
+        int rc = SQLITE_OK;
+        while ((rc = find.Step()) == SQLITE_ROW) {
+            rowIds.push_back(find.Int64(0));
+        }
+        ok = rc == SQLITE_DONE;
+    }
+    if (!ok) {
+        // A damaged cache file: this search scans, and the worker checks the file and builds it anew.
+        std::lock_guard lock(m_mutex);
+        Enqueue(key, Job{key, filePath, table, column});
+        return std::nullopt;
+    }
+    return rowIds;
+}
+
+void SearchIndex::Enqueue(const std::string& key, const Job& job)
+{
+    m_entries[key] = Entry{};
+    m_jobs.push_back(job);
+    if (!m_worker.joinable()) {
+        m_worker = std::thread(&SearchIndex::Run, this);
+    }
+    m_changed.notify_all();
+}
+
+void SearchIndex::WaitUntilIdle()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+}
+
+void SearchIndex::SetEnabled(bool enabled)
+{
+    std::lock_guard lock(m_mutex);
+    m_enabled = enabled;
+}
+
+void SearchIndex::Stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_jobs.clear();
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+    std::lock_guard lock(m_mutex);
+    m_stop = false;
+    m_busy = false;
+    m_entries.clear();
+}
+
+void SearchIndex::Run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_stop) {
+            return;
+        }
+        const Job job = m_jobs.front();
+        m_jobs.pop_front();
+        m_busy = true;
+        lock.unlock();
+        Serve(job);
+        lock.lock();
+        m_busy = false;
+        m_changed.notify_all();
+    }
+}
+
+void SearchIndex::Serve(const Job& job)
+{
+    std::optional<FileIdentity> identity = IdentityOf(job.FilePath);
+    // A file written a moment ago may be written again without its times changing; its
+    // index waits until the file has been quiet for a while.
+    while (identity && !identity->Settled() && !Stopping()) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop.load(); });
+        lock.unlock();
+        identity = IdentityOf(job.FilePath);
+    }
+    if (Stopping()) {
+        return;
+    }
+    const std::string folder = CacheFolder("search");
+    Entry entry;
+    entry.Status = State::Unusable;
+    if (identity && !folder.empty()) {
+        entry.Identity = *identity;
+        entry.CacheFile = folder + "/" + CacheKey(*identity, job.Table + '\n' + job.Column) + ".db";
+        if (Verify(entry.CacheFile, *identity, job) || Build(entry.CacheFile, *identity, job)) {
+            entry.Status = State::Ready;
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    if (!m_stop) {
+        m_entries[job.Key] = entry;
+    }
+}
+
+bool SearchIndex::Verify(const std::string& cacheFile, const FileIdentity& identity, const Job& job)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(cacheFile, error)) {
+        return false;
+    }
+    bool good = false;
+    {
+        Connection connection;
+        if (OpenReadOnly(cacheFile, connection) == kOk) {
+            sqlite3* db = connection.Handle();
+            sqlite3_progress_handler(db, 1000, StopWhenAsked, &m_stop);
+            Statement check;
+            good = Meta(db, "format") == kFormat && Meta(db, "identity") == identity.ToString() &&
+                   Meta(db, "table") == job.Table && Meta(db, "column") == job.Column &&
+                   check.Prepare(db, "PRAGMA quick_check") == SQLITE_OK && check.Step() == SQLITE_ROW &&
+                   check.Text(0) == "ok";
+        }
+    }
+    if (!good && !Stopping()) {
+        std::filesystem::remove(cacheFile, error);
+    }
+    return good;
+}
+
+bool SearchIndex::Build(const std::string& cacheFile, const FileIdentity& identity, const Job& job)
+{
+    static std::atomic<unsigned> builds{0};
+    const std::string temporary =
+        cacheFile + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++builds);
+    bool complete = false;
+    {
+        Connection source;
+        Connection target;
+        if (OpenReadOnly(job.FilePath, source) != kOk || target.OpenForWriting(temporary) != kOk) {
+            std::error_code error;
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+        sqlite3_busy_timeout(source.Handle(), 1000);
+        sqlite3_progress_handler(source.Handle(), 1000, StopWhenAsked, &m_stop);
+        sqlite3_progress_handler(target.Handle(), 1000, StopWhenAsked, &m_stop);
+        Statement read;
+        Statement insert;
+        complete =
+            target.Execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = "
+                           "EXCLUSIVE; CREATE VIRTUAL TABLE idx USING fts5(v, tokenize = 'trigram', "
+                           "detail = 'none'); CREATE TABLE meta(k TEXT PRIMARY KEY, v TEXT); BEGIN",
+                           "") == kOk &&
+            read.Prepare(source.Handle(), "SELECT rowid, " + QuoteIdentifier(job.Column) + " FROM " +
+                                              QuoteIdentifier(job.Table) +
+                                              " WHERE rowid > ?1 ORDER BY rowid LIMIT " +
+                                              std::to_string(kRowsPerRead)) == SQLITE_OK &&
+            insert.Prepare(target.Handle(), "INSERT INTO idx(rowid, v) VALUES (?1, ?2)") == SQLITE_OK;
+        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        while (complete && !Stopping()) {
+            read.BindInt64(1, last);
+            int rows = 0;
+            int rc = SQLITE_OK;
+            while (complete && (rc = read.Step()) == SQLITE_ROW) {
+                last = read.Int64(0);
+                insert.BindInt64(1, last);
+                sqlite3_bind_value(insert.Handle(), 2, sqlite3_column_value(read.Handle(), 1));
+                complete = insert.Step() == SQLITE_DONE;
+                insert.Reset();
+                ++rows;
+            }
+            complete = complete && rc == SQLITE_DONE;
+            // Resetting ends the read transaction, so writers wait at most one chunk.
+            read.Reset();
+            if (rows == 0) {
+                break;
+            }
+        }
+        complete = complete && !Stopping() && IdentityOf(job.FilePath) == identity;
+        if (complete) {
+            Statement meta;
+            complete = target.Execute("INSERT INTO idx(idx) VALUES ('optimize')", "") == kOk &&
+                       meta.Prepare(target.Handle(), "INSERT INTO meta VALUES ('format', ?1), "
+                                                     "('identity', ?2), ('table', ?3), ('column', ?4)") ==
+                           SQLITE_OK;
+            if (complete) {
+                meta.BindText(1, kFormat);
+                meta.BindText(2, identity.ToString());
+                meta.BindText(3, job.Table);
+                meta.BindText(4, job.Column);
+                complete = meta.Step() == SQLITE_DONE && target.Execute("COMMIT", "") == kOk;
+            }
+        }
+    }
+    if (complete) {
+        SyncFile(temporary);
+        complete = std::rename(temporary.c_str(), cacheFile.c_str()) == 0;
+    }
+    if (!complete) {
+        std::error_code error;
+        std::filesystem::remove(temporary, error);
+    }
+    return complete;
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/FileIdentity.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// Trigram full-text indexes of the text columns that LIKE searches ask about, one cache file
+// per table file and column in $XDG_CACHE_HOME/vellumar/search/, keyed by the table file's
+// identity. An index only narrows the records: SQLite's own LIKE decides on the index's copy
+// of the column, so the records found are exactly those a scan finds, in rowid order.
+//
+// Nothing waits for an index. A search that finds none ready for the file as it is now gets
+// no answer (the caller scans) and asks the engine's worker thread to check the cache file or
+// build it. The worker is the only other thread: it reads the table in short read
+// transactions, writes a temporary file and renames it into place when complete, and at
+// Stop or exit abandons a build and removes its temporary file. A cache file that does not
+// open, fails SQLite's check, or describes another state of the table file is rebuilt.
+class SearchIndex
+{
+public:
+    static SearchIndex& Instance();
+    ~SearchIndex();
+    SearchIndex(const SearchIndex&) = delete;
+    SearchIndex& operator=(const SearchIndex&) = delete;
+
+    // Whether a LIKE pattern gives the index something to look up: a run of at least three
+    // characters between its wildcards. Shorter patterns are left to the scan.
+    static bool Indexable(const std::string& pattern);
+
+    // The rowids, ascending, of the records of `table` in `filePath` whose `column` is LIKE
+    // `pattern`; nothing when the caller must scan.
+    std::optional<std::vector<std::int64_t>> FindLike(const std::string& filePath, const std::string& table,
+                                                      const std::string& column, const std::string& pattern);
+
+    // For tests and benchmarks: blocks until the worker has nothing left to do.
+    void WaitUntilIdle();
+    // For tests: with false, FindLike always answers nothing and asks for no index.
+    void SetEnabled(bool enabled);
+
+    // Ends the worker and forgets what it found out; a later FindLike starts afresh, checking
+    // every cache file again before it is used.
+    void Stop();
+
+private:
+    SearchIndex() = default;
+
+    struct Job
+    {
+        std::string Key; // entry key
+        std::string FilePath;
+        std::string Table;
+        std::string Column;
+    };
+    enum class State
+    {
+        Queued,
+        Ready,
+        Unusable, // the table file changed while it was read, or the cache cannot be written
+    };
+    struct Entry
+    {
+        State Status{State::Queued};
+        FileIdentity Identity; // of the table file the index was made from
+        std::string CacheFile;
+    };
+
+    void Enqueue(const std::string& key, const Job& job);
+    void Run();
+    void Serve(const Job& job);
+    bool Verify(const std::string& cacheFile, const FileIdentity& identity, const Job& job);
+    bool Build(const std::string& cacheFile, const FileIdentity& identity, const Job& job);
+    bool Stopping() const { return m_stop.load(); }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    std::map<std::string, Entry> m_entries;
+    std::thread m_worker;
+    bool m_busy{false};
+    bool m_enabled{true};
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace engine

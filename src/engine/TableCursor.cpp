@@ -1,6 +1,7 @@
 #include "engine/TableCursor.h"
 
 #include "engine/ErrorState.h"
+#include "engine/TableFacts.h"
 
 #include <sqlite3.h>
 
@@ -151,8 +152,50 @@ Status TableCursor::Count(std::uint32_t& count)
     return CountRows(count);
 }
 
+void TableCursor::LoadFacts()
+{
+    m_factsKept = 0;
+    m_factsIdentity = IdentityOf(m_table.FilePath);
+    if (!m_factsIdentity || !m_factsIdentity->Settled()) {
+        m_factsIdentity.reset();
+        return;
+    }
+    const std::optional<TableFacts> facts = TableFacts::Load(*m_factsIdentity, m_table.TableName, m_orderBy);
+    if (!facts) {
+        return;
+    }
+    m_count = facts->Count;
+    m_factsKept = 1;
+    if (facts->GaplessFrom && !m_order.KnownCount()) {
+        m_order.SetComputable(*facts->GaplessFrom, facts->Count);
+        m_factsKept = 2;
+    }
+}
+
+void TableCursor::RememberFacts()
+{
+    const bool orderKnown = m_order.KnownCount().has_value();
+    if (!m_factsIdentity || !m_count || m_factsKept >= (orderKnown ? 2 : 1)) {
+        return;
+    }
+    if (IdentityOf(m_table.FilePath) != m_factsIdentity) {
+        m_factsIdentity.reset();
+        return;
+    }
+    TableFacts facts;
+    facts.Count = *m_count;
+    if (orderKnown) {
+        facts.GaplessFrom = m_order.GaplessFrom();
+    }
+    facts.Store(*m_factsIdentity, m_table.TableName, m_orderBy);
+    m_factsKept = orderKnown ? 2 : 1;
+}
+
 Status TableCursor::CountRows(std::uint32_t& count)
 {
+    if (!m_count && !m_writable) {
+        LoadFacts();
+    }
     if (!m_count) {
         if (const auto known = m_order.KnownCount()) {
             m_count = known;
@@ -171,7 +214,9 @@ Status TableCursor::CountRows(std::uint32_t& count)
             m_count =
                 std::uint32_t(std::min<std::int64_t>(rows, std::numeric_limits<std::uint32_t>::max() - 1));
         }
+        RememberFacts();
     }
+    m_order.ExpectCount(*m_count);
     count = *m_count;
     return kOk;
 }
@@ -182,6 +227,7 @@ Status TableCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordPro
     if (const Status status = m_order.RowIdAt(sequence, rowId); status != kOk) {
         return status;
     }
+    RememberFacts();
     properties.SequenceNumber = sequence;
     properties.PhysicalRecordNumber = std::uint32_t(rowId);
     m_readSequence = sequence;
@@ -277,6 +323,7 @@ Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const F
     if (const Status status = m_order.SequenceOf(find.Int64(0), sequence); status != kOk) {
         return status;
     }
+    RememberFacts();
     SetPosition(sequence);
     return kOk;
 }
@@ -302,6 +349,7 @@ void TableCursor::Release()
     m_order.Reset();
     m_connection.DropRead();
     m_count.reset();
+    m_factsIdentity.reset();
     m_readSequence = 0;
 }
 
@@ -380,6 +428,7 @@ Status TableCursor::RefuseChange() const
 void TableCursor::Renumber()
 {
     m_count.reset();
+    m_factsIdentity.reset();
     m_readSequence = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineCursor.h"
+#include "engine/FileIdentity.h"
 #include "engine/RowIdSequence.h"
 #include "engine/Sqlite.h"
 #include "engine/TableEditor.h"
@@ -63,6 +64,10 @@ private:
     Status Prepare();
     Status Failure(int resultCode, Status fallback);
     Status CountRows(std::uint32_t& count);
+    // The count and computable positions kept for the file as it is now, if any.
+    void LoadFacts();
+    // Keeps what this reading of the file has learnt about it for the next opening.
+    void RememberFacts();
     // Forgets the order after remembering the current record, ending every read of the file.
     void Release();
     // Finds the remembered record again after a change.
@@ -91,6 +96,10 @@ private:
     std::vector<std::uint16_t> m_keyFields; // 1-based
     std::string m_orderBy;                  // ORDER BY clause of the cursor's order
     std::optional<std::uint32_t> m_count;
+    // The state of the file that the count and the order were read from; none while the file
+    // is too freshly written for facts about it to be kept.
+    std::optional<FileIdentity> m_factsIdentity;
+    int m_factsKept{0}; // 1: the count, 2: the count and the order
     RowIdSequence m_order;
     Statement m_row;                                 // the non-blob fields of one rowid
     std::vector<int> m_rowColumns;                   // field index of each column of m_row

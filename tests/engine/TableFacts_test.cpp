@@ -1,0 +1,150 @@
+#include "engine/TableFacts.h"
+
+#include "KbFixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<enginetest::KbRow> Rows(int count, bool inNumberOrder)
+{
+    std::vector<enginetest::KbRow> rows;
+    for (int i = 0; i < count; ++i) {
+        const int number = inNumberOrder ? i + 1 : (i * 37) % count + 1;
+        rows.push_back({number, "Topic " + std::to_string(number), "General", "answer"});
+    }
+    return rows;
+}
+
+class TableFactsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_CACHE_HOME");
+        m_oldCache = old ? old : "";
+        setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
+        ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
+    }
+    void TearDown() override
+    {
+        CloseDatabase(m_db);
+        if (m_oldCache.empty()) {
+            unsetenv("XDG_CACHE_HOME");
+        } else {
+            setenv("XDG_CACHE_HOME", m_oldCache.c_str(), 1);
+        }
+    }
+
+    void Write(const std::vector<enginetest::KbRow>& rows)
+    {
+        enginetest::WriteKb(m_dir / "qa.db", rows);
+        // Written an hour ago as far as the file's times tell: settled.
+        const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (m_dir / "qa.db").c_str(), times, 0), 0);
+    }
+
+    // The count, then the Numbers at the last, first and middle positions and after a key search.
+    std::vector<std::int64_t> Visit()
+    {
+        CursorHandle cursor = 0;
+        EXPECT_EQ(OpenTable(m_db, "qa.db", "Number", cursor), kOk);
+        std::uint32_t count = 0;
+        EXPECT_EQ(GetRecordCount(cursor, count), kOk);
+        CursorProperties properties;
+        GetCursorProperties(cursor, properties);
+        std::vector<std::uint8_t> record(properties.RecordSize);
+        std::vector<std::int64_t> seen{count};
+        const auto read = [&] {
+            FieldValue value;
+            bool blank = true;
+            EXPECT_EQ(GetRecord(cursor, kNoLock, record.data(), nullptr), kOk);
+            GetField(cursor, 1, record.data(), value, blank);
+            RecordProperties where;
+            GetRecord(cursor, kNoLock, nullptr, &where);
+            seen.push_back(std::get<std::int64_t>(value));
+            seen.push_back(where.SequenceNumber);
+        };
+        for (const std::uint32_t sequence : {count, 1u, count / 2 + 1}) {
+            EXPECT_EQ(SetToSequenceNumber(cursor, sequence), kOk);
+            read();
+        }
+        const FieldValue key = std::int64_t(count / 3 + 1);
+        EXPECT_EQ(SetToKey(cursor, ksEqual, 1, &key), kOk);
+        read();
+        EXPECT_EQ(SetToSequenceNumber(cursor, count + 1), kEndOfFile);
+        CloseCursor(cursor);
+        return seen;
+    }
+
+    std::vector<fs::path> FactsFiles() const
+    {
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(m_dir / "cache" / "vellumar" / "facts", error)) {
+            files.push_back(entry.path());
+        }
+        return files;
+    }
+
+    testsupport::TempDir m_dir;
+    enginetest::EngineSession m_session{m_dir / "engine.cfg"};
+    DatabaseHandle m_db{0};
+    std::string m_oldCache;
+};
+
+} // namespace
+
+TEST_F(TableFactsTest, AnUnchangedFileOpensWithItsKeptCountAndTheSameRecordsEverywhere)
+{
+    for (const bool inNumberOrder : {true, false}) {
+        Write(Rows(5000, inNumberOrder));
+        const auto first = Visit();
+        ASSERT_EQ(FactsFiles().size(), 1u);
+        const auto identity = IdentityOf((m_dir / "qa.db").string());
+        ASSERT_TRUE(identity);
+        const auto facts = TableFacts::Load(*identity, "QA", "\"Number\", rowid");
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(facts->Count, 5000u);
+        EXPECT_EQ(facts->GaplessFrom.has_value(), inNumberOrder);
+        EXPECT_EQ(Visit(), first);
+        std::error_code error;
+        fs::remove_all(m_dir / "cache", error);
+    }
+}
+
+TEST_F(TableFactsTest, AFileChangedByAnotherProgramIsCountedAgain)
+{
+    Write(Rows(3000, true));
+    Visit();
+    Write(Rows(2500, true));
+    EXPECT_EQ(Visit().front(), 2500);
+    // A file written a moment ago is counted, and nothing is kept about it yet.
+    enginetest::WriteKb(m_dir / "qa.db", Rows(2000, true));
+    std::error_code error;
+    fs::remove_all(m_dir / "cache", error);
+    EXPECT_EQ(Visit().front(), 2000);
+    EXPECT_TRUE(FactsFiles().empty());
+}
+
+TEST_F(TableFactsTest, ADamagedFactsFileIsIgnoredAndReplaced)
+{
+    Write(Rows(4000, true));
+    const auto first = Visit();
+    const auto files = FactsFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string good = testsupport::ReadFile(files.front());
+    for (const std::string& damaged : {std::string(), good.substr(0, good.size() / 2), std::string("x\n1\n2\n"),
+                                       good.substr(0, good.rfind("4000")) + "40x0\n-\n"}) {
+        std::ofstream(files.front(), std::ios::binary | std::ios::trunc) << damaged;
+        EXPECT_EQ(Visit(), first);
+        EXPECT_EQ(testsupport::ReadFile(files.front()), good);
+    }
+}

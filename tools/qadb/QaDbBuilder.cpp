@@ -16,7 +16,7 @@ std::string BuildQaDb(const std::filesystem::path& dataFolder, const std::filesy
         return error.what();
     }
     engine::TableWriter writer;
-    if (const engine::Status status = writer.Create(output.string(), engine::KnowledgeBaseSchema());
+    if (const engine::Status status = writer.Create(output.string(), engine::KnowledgeBaseFileSchema());
         status != engine::kOk) {
         return engine::ErrorMessage(status);
     }

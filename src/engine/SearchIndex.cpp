@@ -88,6 +88,7 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
     }
     const std::string key = filePath + '\n' + table + '\n' + column;
     std::string cacheFile;
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(m_mutex);
         if (!m_enabled) {
@@ -96,6 +97,7 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
         const auto it = m_entries.find(key);
         if (it != m_entries.end() && it->second.Status == State::Ready && it->second.Identity == *identity) {
             cacheFile = it->second.CacheFile;
+            generation = it->second.Generation;
         } else if (it == m_entries.end() ||
                    (it->second.Status != State::Queued && it->second.Identity != *identity)) {
             Enqueue(key, Job{key, filePath, table, column});
@@ -104,22 +106,35 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
     if (cacheFile.empty()) {
         return std::nullopt;
     }
-    Connection connection;
-    Statement find;
-    bool ok = OpenReadOnly(cacheFile, connection) == kOk &&
-              find.Prepare(connection.Handle(), "SELECT rowid FROM idx WHERE v LIKE ?1 ORDER BY rowid") ==
-                  SQLITE_OK;
+    bool ok = true;
+    if (!m_reader || m_reader->Key != key || m_reader->Generation != generation) {
+        m_reader.reset();
+        auto reader = std::make_unique<Reader>();
+        ok = OpenReadOnly(cacheFile, reader->Database) == kOk &&
+             reader->Database.Execute("PRAGMA mmap_size = 4294967296", "") == kOk &&
+             reader->Find.Prepare(reader->Database.Handle(),
+                                  "SELECT rowid FROM idx WHERE v LIKE ?1 ORDER BY rowid") == SQLITE_OK;
+        reader->Key = key;
+        reader->Generation = generation;
+        if (ok) {
+            m_reader = std::move(reader);
+        }
+    }
     std::vector<std::int64_t> rowIds;
     if (ok) {
+        Statement& find = m_reader->Find;
+        find.Reset();
         find.BindText(1, pattern);
         int rc = SQLITE_OK;
         while ((rc = find.Step()) == SQLITE_ROW) {
             rowIds.push_back(find.Int64(0));
         }
+        find.Reset();
         ok = rc == SQLITE_DONE;
     }
     if (!ok) {
         // A damaged cache file: this search scans, and the worker checks the file and builds it anew.
+        m_reader.reset();
         std::lock_guard lock(m_mutex);
         Enqueue(key, Job{key, filePath, table, column});
         return std::nullopt;
@@ -164,6 +179,7 @@ void SearchIndex::Stop()
     m_stop = false;
     m_busy = false;
     m_entries.clear();
+    m_reader.reset();
 }
 
 void SearchIndex::Run()
@@ -210,6 +226,7 @@ void SearchIndex::Serve(const Job& job)
         }
     }
     std::lock_guard lock(m_mutex);
+    entry.Generation = ++m_generations;
     if (!m_stop) {
         m_entries[job.Key] = entry;
     }

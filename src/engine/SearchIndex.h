@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/FileIdentity.h"
+#include "engine/Sqlite.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,6 +75,16 @@ private:
         State Status{State::Queued};
         FileIdentity Identity; // of the table file the index was made from
         std::string CacheFile;
+        std::uint64_t Generation{0}; // tells a rebuilt cache file from the one before
+    };
+    // The cache file searched last, kept open on the caller's thread so that its pages stay
+    // mapped between searches.
+    struct Reader
+    {
+        Connection Database;
+        Statement Find;
+        std::string Key;
+        std::uint64_t Generation{0};
     };
 
     void Enqueue(const std::string& key, const Job& job);
@@ -87,6 +99,8 @@ private:
     std::deque<Job> m_jobs;
     std::map<std::string, Entry> m_entries;
     std::thread m_worker;
+    std::uint64_t m_generations{0};
+    std::unique_ptr<Reader> m_reader;
     bool m_busy{false};
     bool m_enabled{true};
     std::atomic<bool> m_stop{false};

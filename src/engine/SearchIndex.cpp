@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <set>
+#include <string_view>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -18,10 +22,105 @@ namespace engine {
 namespace {
 
 // Raised whenever the layout of a cache file changes, so that older files are rebuilt.
-constexpr const char* kFormat = "vellumar-search 1";
+constexpr const char* kFormat = "vellumar-search 2";
 // Rows read per read transaction while building: short enough that a program writing the
 // table waits at most a few milliseconds for the worker.
 constexpr int kRowsPerRead = 4096;
+
+// Beside the trigrams the index keeps the column's values as LIKE reads them (their text), in
+// blocks of the rowids that differ only in their lowest bits, so that checking the records a
+// search narrowed down to reads a few blocks instead of seeking every record. An entry is the
+// rowid (8 bytes), the text's length (4 bytes; kNull for NULL) and the text.
+constexpr int kBlockBits = 8;
+constexpr std::uint32_t kNull = 0xFFFFFFFFu;
+
+void AppendEntry(std::string& block, std::int64_t rowId, const unsigned char* text, std::uint32_t bytes)
+{
+    const std::uint32_t length = text ? bytes : kNull;
+    block.append(reinterpret_cast<const char*>(&rowId), sizeof rowId);
+    block.append(reinterpret_cast<const char*>(&length), sizeof length);
+    if (text) {
+        block.append(reinterpret_cast<const char*>(text), bytes);
+    }
+}
+
+// Reads the entries of a block in rowid order, as the candidates of a search come.
+class BlockReader
+{
+public:
+    void Start(const char* data, std::size_t size)
+    {
+        m_data = data;
+        m_size = size;
+        m_at = 0;
+    }
+    // Moves to `rowId`; false when the block does not hold it (a damaged block).
+    bool Find(std::int64_t rowId, std::string_view& text, bool& null)
+    {
+        while (m_at + 12 <= m_size) {
+            std::int64_t entry = 0;
+            std::uint32_t length = 0;
+            std::memcpy(&entry, m_data + m_at, sizeof entry);
+            std::memcpy(&length, m_data + m_at + 8, sizeof length);
+            const std::size_t bytes = length == kNull ? 0 : length;
+            if (m_at + 12 + bytes > m_size || entry > rowId) {
+                return false;
+            }
+            const std::size_t value = m_at + 12;
+            m_at = value + bytes;
+            if (entry == rowId) {
+                null = length == kNull;
+                text = std::string_view(m_data + value, bytes);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const char* m_data{nullptr};
+    std::size_t m_size{0};
+    std::size_t m_at{0};
+};
+
+// The trigrams that every text matching the pattern contains, as an FTS5 query: each three
+// characters in a row between wildcards, quoted, all of them required.
+std::string TrigramQuery(const std::string& pattern)
+{
+    std::set<std::string> trigrams;
+    std::vector<std::string> run;
+    const auto endRun = [&] {
+        for (std::size_t i = 0; i + 3 <= run.size(); ++i) {
+            trigrams.insert(run[i] + run[i + 1] + run[i + 2]);
+        }
+        run.clear();
+    };
+    for (std::size_t i = 0; i < pattern.size();) {
+        const auto lead = static_cast<unsigned char>(pattern[i]);
+        if (lead == '%' || lead == '_') {
+            endRun();
+            ++i;
+            continue;
+        }
+        std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        length = std::min(length, pattern.size() - i);
+        run.push_back(pattern.substr(i, length));
+        i += length;
+    }
+    endRun();
+    std::string query;
+    for (const std::string& trigram : trigrams) {
+        query += query.empty() ? "\"" : " AND \"";
+        for (const char c : trigram) {
+            query += c;
+            if (c == '"') {
+                query += c;
+            }
+        }
+        query += '"';
+    }
+    return query;
+}
 
 int StopWhenAsked(void* flag)
 {
@@ -112,8 +211,10 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
         auto reader = std::make_unique<Reader>();
         ok = OpenReadOnly(cacheFile, reader->Database) == kOk &&
              reader->Database.Execute("PRAGMA mmap_size = 4294967296", "") == kOk &&
-             reader->Find.Prepare(reader->Database.Handle(),
-                                  "SELECT rowid FROM idx WHERE v LIKE ?1 ORDER BY rowid") == SQLITE_OK;
+             reader->Find.Prepare(reader->Database.Handle(), "SELECT rowid FROM idx WHERE idx MATCH ?1") ==
+                 SQLITE_OK &&
+             reader->Values.Prepare(reader->Database.Handle(), "SELECT data FROM vals WHERE block = ?1") ==
+                 SQLITE_OK;
         reader->Key = key;
         reader->Generation = generation;
         if (ok) {
@@ -122,15 +223,7 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
     }
     std::vector<std::int64_t> rowIds;
     if (ok) {
-        Statement& find = m_reader->Find;
-        find.Reset();
-        find.BindText(1, pattern);
-        int rc = SQLITE_OK;
-        while ((rc = find.Step()) == SQLITE_ROW) {
-            rowIds.push_back(find.Int64(0));
-        }
-        find.Reset();
-        ok = rc == SQLITE_DONE;
+        ok = m_reader->Match(pattern, rowIds);
     }
     if (!ok) {
         // A damaged cache file: this search scans, and the worker checks the file and builds it anew.
@@ -140,6 +233,46 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
         return std::nullopt;
     }
     return rowIds;
+}
+
+bool SearchIndex::Reader::Match(const std::string& pattern, std::vector<std::int64_t>& rowIds)
+{
+    Find.Reset();
+    Find.BindText(1, TrigramQuery(pattern));
+    Values.Reset();
+    bool haveBlock = false;
+    std::int64_t block = 0;
+    BlockReader entries;
+    std::string text;
+    int rc = SQLITE_OK;
+    while ((rc = Find.Step()) == SQLITE_ROW) {
+        const std::int64_t rowId = Find.Int64(0);
+        if (!haveBlock || rowId >> kBlockBits != block) {
+            block = rowId >> kBlockBits;
+            Values.Reset();
+            Values.BindInt64(1, block);
+            if (Values.Step() != SQLITE_ROW) {
+                break;
+            }
+            entries.Start(static_cast<const char*>(sqlite3_column_blob(Values.Handle(), 0)),
+                          std::size_t(sqlite3_column_bytes(Values.Handle(), 0)));
+            haveBlock = true;
+        }
+        std::string_view value;
+        bool null = true;
+        if (!entries.Find(rowId, value, null)) {
+            break;
+        }
+        // SQLite's own LIKE, as the statement would apply it to the record (a NULL matches
+        // nothing); the text ends at its first zero there too.
+        text.assign(value);
+        if (!null && sqlite3_strlike(pattern.c_str(), text.c_str(), 0) == 0) {
+            rowIds.push_back(rowId);
+        }
+    }
+    Find.Reset();
+    Values.Reset();
+    return rc == SQLITE_DONE;
 }
 
 void SearchIndex::Enqueue(const std::string& key, const Job& job)
@@ -276,17 +409,31 @@ bool SearchIndex::Build(const std::string& cacheFile, const FileIdentity& identi
         sqlite3_progress_handler(target.Handle(), 1000, StopWhenAsked, &m_stop);
         Statement read;
         Statement insert;
+        Statement keep;
         complete =
             target.Execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = "
-                           "EXCLUSIVE; CREATE VIRTUAL TABLE idx USING fts5(v, tokenize = 'trigram', "
-                           "detail = 'none'); CREATE TABLE meta(k TEXT PRIMARY KEY, v TEXT); BEGIN",
+                           "EXCLUSIVE; CREATE VIRTUAL TABLE idx USING fts5(v, content = '', tokenize = "
+                           "'trigram', detail = 'none'); CREATE TABLE vals(block INTEGER PRIMARY KEY, data "
+                           "BLOB); CREATE TABLE meta(k TEXT PRIMARY KEY, v TEXT); BEGIN",
                            "") == kOk &&
             read.Prepare(source.Handle(), "SELECT rowid, " + QuoteIdentifier(job.Column) + " FROM " +
                                               QuoteIdentifier(job.Table) +
                                               " WHERE rowid > ?1 ORDER BY rowid LIMIT " +
                                               std::to_string(kRowsPerRead)) == SQLITE_OK &&
-            insert.Prepare(target.Handle(), "INSERT INTO idx(rowid, v) VALUES (?1, ?2)") == SQLITE_OK;
+            insert.Prepare(target.Handle(), "INSERT INTO idx(rowid, v) VALUES (?1, ?2)") == SQLITE_OK &&
+            keep.Prepare(target.Handle(), "INSERT INTO vals(block, data) VALUES (?1, ?2)") == SQLITE_OK;
         std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        std::string block;
+        std::int64_t blockNumber = 0;
+        const auto keepBlock = [&] {
+            if (!block.empty()) {
+                keep.BindInt64(1, blockNumber);
+                keep.BindBlob(2, block);
+                complete = complete && keep.Step() == SQLITE_DONE;
+                keep.Reset();
+                block.clear();
+            }
+        };
         while (complete && !Stopping()) {
             read.BindInt64(1, last);
             int rows = 0;
@@ -297,6 +444,13 @@ bool SearchIndex::Build(const std::string& cacheFile, const FileIdentity& identi
                 sqlite3_bind_value(insert.Handle(), 2, sqlite3_column_value(read.Handle(), 1));
                 complete = insert.Step() == SQLITE_DONE;
                 insert.Reset();
+                if (last >> kBlockBits != blockNumber) {
+                    keepBlock();
+                    blockNumber = last >> kBlockBits;
+                }
+                // The text LIKE compares: numbers written out, as SQLite converts them for it.
+                const unsigned char* text = sqlite3_column_text(read.Handle(), 1);
+                AppendEntry(block, last, text, std::uint32_t(sqlite3_column_bytes(read.Handle(), 1)));
                 ++rows;
             }
             complete = complete && rc == SQLITE_DONE;
@@ -306,6 +460,7 @@ bool SearchIndex::Build(const std::string& cacheFile, const FileIdentity& identi
                 break;
             }
         }
+        keepBlock();
         complete = complete && !Stopping() && IdentityOf(job.FilePath) == identity;
         if (complete) {
             Statement meta;

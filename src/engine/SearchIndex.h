@@ -19,8 +19,9 @@ namespace engine {
 
 // Trigram full-text indexes of the text columns that LIKE searches ask about, one cache file
 // per table file and column in $XDG_CACHE_HOME/vellumar/search/, keyed by the table file's
-// identity. An index only narrows the records: SQLite's own LIKE decides on the index's copy
-// of the column, so the records found are exactly those a scan finds, in rowid order.
+// identity. An index only narrows the records: SQLite's own LIKE (sqlite3_strlike) decides on
+// the index's copy of the column's text, so the records found are exactly those a scan finds,
+// in rowid order.
 //
 // Nothing waits for an index. A search that finds none ready for the file as it is now gets
 // no answer (the caller scans) and asks the engine's worker thread to check the cache file or
@@ -81,8 +82,12 @@ private:
     // mapped between searches.
     struct Reader
     {
+        // The records whose value is LIKE `pattern`, ascending; false for a damaged file.
+        bool Match(const std::string& pattern, std::vector<std::int64_t>& rowIds);
+
         Connection Database;
-        Statement Find;
+        Statement Find;   // the candidates of a trigram query
+        Statement Values; // one block of kept values
         std::string Key;
         std::uint64_t Generation{0};
     };

@@ -259,3 +259,33 @@ TEST_F(SearchIndexTest, StoppingDuringABuildLeavesNoHalfWrittenCacheFile)
         fs::remove_all(m_dir / "cache", error);
     }
 }
+
+TEST_F(SearchIndexTest, ManyRecordsAcrossTheIndexsBlocksAreFoundAlike)
+{
+    const char* const words[] = {"register", "Grid", "column", "REGISTRY", "café", "it's", "table", "x_y"};
+    std::vector<enginetest::KbRow> rows;
+    unsigned seed = 3;
+    for (int i = 0; i < 3000; ++i) {
+        std::string topic;
+        for (int w = 0; w < 4; ++w) {
+            seed = seed * 1103515245u + 12345u;
+            topic += std::string(words[(seed >> 16) % std::size(words)]) + (w < 3 ? " " : "");
+        }
+        rows.push_back({(i * 7) % 3001, i % 97 == 0 ? std::string() : topic, "General", "a"});
+    }
+    enginetest::WriteKb(m_dir / "qa.db", rows);
+    Settle(m_dir / "qa.db");
+    const char* const patterns[] = {"%register%", "%registr%", "register %", "%Grid column%", "%café%",
+                                    "%it's table%", "%x_y tab%", "%REG%try%", "Grid%", "%e g%"};
+    SearchIndex::Instance().SetEnabled(false);
+    std::vector<std::vector<std::int64_t>> scanned;
+    for (const char* pattern : patterns) {
+        scanned.push_back(Found(Statement(pattern)));
+    }
+    BuildIndex();
+    for (std::size_t i = 0; i < std::size(patterns); ++i) {
+        ASSERT_TRUE(AskIndex(patterns[i]).has_value()) << patterns[i];
+        EXPECT_EQ(Found(Statement(patterns[i])), scanned[i]) << patterns[i];
+        EXPECT_GT(scanned[i].front(), 0) << patterns[i];
+    }
+}

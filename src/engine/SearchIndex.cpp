@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include <limits>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace engine {
@@ -120,6 +123,24 @@ std::string TrigramQuery(const std::string& pattern)
         query += '"';
     }
     return query;
+}
+
+// A build's temporary file ends in ".tmp-<process>-<n>"; one whose process is gone was left by
+// a program that did not get to finish or remove it.
+void RemoveAbandonedBuilds(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const auto mark = name.find(".tmp-");
+        if (mark == std::string::npos) {
+            continue;
+        }
+        const long process = std::strtol(name.c_str() + mark + 5, nullptr, 10);
+        if (process > 0 && ::kill(pid_t(process), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 }
 
 int StopWhenAsked(void* flag)
@@ -313,6 +334,7 @@ void SearchIndex::Stop()
     m_busy = false;
     m_entries.clear();
     m_reader.reset();
+    m_sweptFolder.clear();
 }
 
 void SearchIndex::Run()
@@ -349,6 +371,10 @@ void SearchIndex::Serve(const Job& job)
         return;
     }
     const std::string folder = CacheFolder("search");
+    if (!folder.empty() && folder != m_sweptFolder) {
+        m_sweptFolder = folder;
+        RemoveAbandonedBuilds(folder);
+    }
     Entry entry;
     entry.Status = State::Unusable;
     if (identity && !folder.empty()) {

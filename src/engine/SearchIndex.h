@@ -107,6 +107,7 @@ private:
     std::uint64_t m_generations{0};
     std::unique_ptr<Reader> m_reader;
     bool m_busy{false};
+    std::string m_sweptFolder; // the cache folder rid of abandoned builds; worker and Stop only
     bool m_enabled{true};
     std::atomic<bool> m_stop{false};
 };

@@ -289,3 +289,17 @@ TEST_F(SearchIndexTest, ManyRecordsAcrossTheIndexsBlocksAreFoundAlike)
         EXPECT_GT(scanned[i].front(), 0) << patterns[i];
     }
 }
+
+TEST_F(SearchIndexTest, ATemporaryFileLeftByAProgramThatDiedIsRemoved)
+{
+    const fs::path folder = m_dir / "cache" / "vellumar" / "search";
+    fs::create_directories(folder);
+    // No process has this number; one that runs (this one) keeps its file.
+    const fs::path dead = folder / "0123456789abcdef.db.tmp-2147483646-1";
+    const fs::path alive = folder / ("0123456789abcdef.db.tmp-" + std::to_string(::getpid()) + "-1");
+    std::ofstream(dead) << "half";
+    std::ofstream(alive) << "half";
+    BuildIndex();
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
+}

@@ -12,6 +12,8 @@ namespace {
 
 // How far ahead the walk steps before a jump is served by the list instead.
 constexpr std::uint32_t kWalkReach = 4096;
+// How far back from the last record the reverse statement steps; it starts afresh each time.
+constexpr std::uint32_t kReverseReach = 512;
 
 } // namespace
 
@@ -128,6 +130,10 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
         }
         const bool walkable =
             sequence > m_walkPosition ? sequence - m_walkPosition <= kWalkReach : sequence <= kWalkReach;
+        if (!walkable && !m_reverseSql.empty() && sequence >= 1 && sequence <= m_expected &&
+            m_expected - sequence < kReverseReach) {
+            return FromEnd(sequence, rowId);
+        }
         if (walkable) {
             if (sequence < m_walkPosition) {
                 m_walk.Reset();
@@ -153,6 +159,26 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
         return Fail(kEndOfFile);
     }
     rowId = m_rowIds[sequence - 1];
+    return kOk;
+}
+
+Status RowIdSequence::FromEnd(std::uint32_t sequence, std::int64_t& rowId)
+{
+    if (!m_reverse.IsPrepared()) {
+        if (const int rc = m_reverse.Prepare(m_connection->Handle(), m_reverseSql); rc != SQLITE_OK) {
+            return Failure(rc);
+        }
+    }
+    m_reverse.Reset();
+    for (std::uint32_t steps = m_expected - sequence + 1; steps > 0; --steps) {
+        const int rc = m_reverse.Step();
+        if (rc != SQLITE_ROW) {
+            m_reverse.Reset();
+            return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc);
+        }
+    }
+    rowId = m_reverse.Int64(0);
+    m_reverse.Reset();
     return kOk;
 }
 

@@ -45,11 +45,17 @@ public:
     // Whether the list read last ran without gaps in cursor order, and from which rowid.
     std::optional<std::int64_t> GaplessFrom() const;
 
-    // The count, when known, so that a list built later is reserved at its size.
+    // The count, when known, so that a list built later is reserved at its size, and records
+    // near the end are found from there (see PrepareReverse).
     void ExpectCount(std::uint32_t count) { m_expected = count; }
+
+    // The same statement in the opposite order: with the count known, records near the last
+    // one (a jump to the end) are found by stepping back from it instead of listing them all.
+    void PrepareReverse(const std::string& reverseSql) { m_reverseSql = reverseSql; }
 
 private:
     Status Build();
+    Status FromEnd(std::uint32_t sequence, std::int64_t& rowId);
     Status Failure(int resultCode);
 
     Connection* m_connection{nullptr};
@@ -62,6 +68,8 @@ private:
     std::optional<std::int64_t> m_first; // computable positions
     std::uint32_t m_count{0};            // with m_first
     std::uint32_t m_expected{0};
+    std::string m_reverseSql;
+    Statement m_reverse; // reset after every use, so that it never keeps the file open
 };
 
 } // namespace engine

@@ -79,11 +79,14 @@ Status TableCursor::Open(const std::string& directory, const std::string& tableN
             }
             opened->m_keyFields.push_back(std::uint16_t(column - table.Columns.begin() + 1));
             opened->m_orderBy += QuoteIdentifier(column->Name) + (chosen->Descending ? " DESC, " : ", ");
+            opened->m_reverseOrderBy += QuoteIdentifier(column->Name) + (chosen->Descending ? ", " : " DESC, ");
         }
         // Ties of a non-unique index are ordered by rowid, as the index itself stores them.
         opened->m_orderBy += "rowid";
+        opened->m_reverseOrderBy += "rowid DESC";
     } else {
         opened->m_orderBy = "rowid";
+        opened->m_reverseOrderBy = "rowid DESC";
     }
     if (const Status status = opened->Prepare(); status != kOk) {
         return status;
@@ -125,6 +128,7 @@ Status TableCursor::Prepare()
         status != kOk) {
         return status;
     }
+    m_order.PrepareReverse("SELECT rowid FROM " + table + " ORDER BY " + m_reverseOrderBy);
     m_blobs.resize(m_layout.FieldCount());
     return kOk;
 }

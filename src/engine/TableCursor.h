@@ -95,6 +95,7 @@ private:
     std::int64_t m_readRowId{0};
     std::vector<std::uint16_t> m_keyFields; // 1-based
     std::string m_orderBy;                  // ORDER BY clause of the cursor's order
+    std::string m_reverseOrderBy;           // and of the opposite order
     std::optional<std::uint32_t> m_count;
     // The state of the file that the count and the order were read from; none while the file
     // is too freshly written for facts about it to be kept.

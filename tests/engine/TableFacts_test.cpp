@@ -84,6 +84,13 @@ protected:
         return seen;
     }
 
+    static CursorProperties Properties(CursorHandle cursor)
+    {
+        CursorProperties properties;
+        GetCursorProperties(cursor, properties);
+        return properties;
+    }
+
     std::vector<fs::path> FactsFiles() const
     {
         std::vector<fs::path> files;
@@ -147,4 +154,35 @@ TEST_F(TableFactsTest, ADamagedFactsFileIsIgnoredAndReplaced)
         EXPECT_EQ(Visit(), first);
         EXPECT_EQ(testsupport::ReadFile(files.front()), good);
     }
+}
+
+TEST_F(TableFactsTest, RecordsNearTheEndAreFoundFromThereWhenNothingIsKept)
+{
+    // Written a moment ago, so nothing is kept about the file and no position is computed.
+    enginetest::WriteKb(m_dir / "qa.db", Rows(6000, false));
+    CursorHandle cursor = 0;
+    ASSERT_EQ(OpenTable(m_db, "qa.db", "Number", cursor), kOk);
+    std::uint32_t count = 0;
+    ASSERT_EQ(GetRecordCount(cursor, count), kOk);
+    ASSERT_EQ(count, 6000u);
+    std::vector<std::uint8_t> record(Properties(cursor).RecordSize);
+    // Numbers are 1 to 6000, so the record at sequence k has Number k.
+    for (const std::uint32_t sequence : {6000u, 5999u, 5990u, 5600u, 5488u, 5489u, 5000u, 6000u, 1u, 3000u}) {
+        ASSERT_EQ(SetToSequenceNumber(cursor, sequence), kOk);
+        ASSERT_EQ(GetRecord(cursor, kNoLock, record.data(), nullptr), kOk);
+        FieldValue value;
+        bool blank = true;
+        GetField(cursor, 1, record.data(), value, blank);
+        EXPECT_EQ(std::get<std::int64_t>(value), sequence);
+    }
+    EXPECT_EQ(SetToSequenceNumber(cursor, 6001), kEndOfFile);
+    ASSERT_EQ(SetToEnd(cursor), kOk);
+    std::int64_t expected = 6000;
+    while (expected > 5400 && GetPriorRecord(cursor, kNoLock, record.data(), nullptr) == kOk) {
+        FieldValue value;
+        bool blank = true;
+        GetField(cursor, 1, record.data(), value, blank);
+        EXPECT_EQ(std::get<std::int64_t>(value), expected--);
+    }
+    CloseCursor(cursor);
 }

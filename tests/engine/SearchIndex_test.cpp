@@ -2,9 +2,6 @@
 
 #include "KbFixture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -42,11 +39,8 @@ class SearchIndexTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_CACHE_HOME");
-        m_oldCache = old ? old : "";
-        setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
         enginetest::WriteKb(m_dir / "qa.db", SearchRows());
-        Settle(m_dir / "qa.db");
+        enginetest::Settle(m_dir / "qa.db");
         ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
     }
     void TearDown() override
@@ -54,18 +48,6 @@ protected:
         CloseDatabase(m_db);
         SearchIndex::Instance().Stop();
         SearchIndex::Instance().SetEnabled(true);
-        if (m_oldCache.empty()) {
-            unsetenv("XDG_CACHE_HOME");
-        } else {
-            setenv("XDG_CACHE_HOME", m_oldCache.c_str(), 1);
-        }
-    }
-
-    // A file written a second ago or longer counts as settled; tests need not wait for that.
-    static void Settle(const fs::path& file)
-    {
-        const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     }
 
     static std::string Statement(const std::string& pattern, const char* field = "Topic")
@@ -137,7 +119,7 @@ protected:
     testsupport::TempDir m_dir;
     enginetest::EngineSession m_session{m_dir / "engine.cfg"};
     DatabaseHandle m_db{0};
-    std::string m_oldCache;
+    enginetest::CacheHome m_cache{m_dir / "cache"};
 };
 
 } // namespace
@@ -202,7 +184,7 @@ TEST_F(SearchIndexTest, AChangedTableFileIsScannedUntilItsIndexIsRebuilt)
     auto rows = SearchRows();
     rows.push_back({999, "register again", "General", "answer"});
     enginetest::WriteKb(m_dir / "qa.db", rows);
-    Settle(m_dir / "qa.db");
+    enginetest::Settle(m_dir / "qa.db");
     SearchIndex::Instance().SetEnabled(false);
     const auto scanned = Found(Statement("%register%"));
     EXPECT_EQ(scanned.front(), 5);
@@ -246,7 +228,7 @@ TEST_F(SearchIndexTest, StoppingDuringABuildLeavesNoHalfWrittenCacheFile)
         rows.push_back({i, "topic number " + std::to_string(i * 7919 % 100003), "General", "a"});
     }
     enginetest::WriteKb(m_dir / "qa.db", rows);
-    Settle(m_dir / "qa.db");
+    enginetest::Settle(m_dir / "qa.db");
     for (const int delayMs : {0, 5, 20, 60}) {
         AskIndex("%number%");
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -274,7 +256,7 @@ TEST_F(SearchIndexTest, ManyRecordsAcrossTheIndexsBlocksAreFoundAlike)
         rows.push_back({(i * 7) % 3001, i % 97 == 0 ? std::string() : topic, "General", "a"});
     }
     enginetest::WriteKb(m_dir / "qa.db", rows);
-    Settle(m_dir / "qa.db");
+    enginetest::Settle(m_dir / "qa.db");
     const char* const patterns[] = {"%register%", "%registr%", "register %", "%Grid column%", "%café%",
                                     "%it's table%", "%x_y tab%", "%REG%try%", "Grid%", "%e g%"};
     SearchIndex::Instance().SetEnabled(false);

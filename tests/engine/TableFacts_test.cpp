@@ -2,9 +2,6 @@
 
 #include "KbFixture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 using namespace engine;
@@ -28,27 +25,17 @@ class TableFactsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_CACHE_HOME");
-        m_oldCache = old ? old : "";
-        setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
         ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
     }
     void TearDown() override
     {
         CloseDatabase(m_db);
-        if (m_oldCache.empty()) {
-            unsetenv("XDG_CACHE_HOME");
-        } else {
-            setenv("XDG_CACHE_HOME", m_oldCache.c_str(), 1);
-        }
     }
 
     void Write(const std::vector<enginetest::KbRow>& rows)
     {
         enginetest::WriteKb(m_dir / "qa.db", rows);
-        // Written an hour ago as far as the file's times tell: settled.
-        const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (m_dir / "qa.db").c_str(), times, 0), 0);
+        enginetest::Settle(m_dir / "qa.db");
     }
 
     // The count, then the Numbers at the last, first and middle positions and after a key search.
@@ -104,7 +91,7 @@ protected:
     testsupport::TempDir m_dir;
     enginetest::EngineSession m_session{m_dir / "engine.cfg"};
     DatabaseHandle m_db{0};
-    std::string m_oldCache;
+    enginetest::CacheHome m_cache{m_dir / "cache"};
 };
 
 } // namespace

@@ -25,10 +25,10 @@ function(vellumar_layer name)
   endif()
 endfunction()
 
-# One test program per folder of tests/, registered with CTest test by test. Each program sets
-# up its own HOME, config folder and Qt's offscreen platform before main() (TestEnvironment.cpp),
-# so that nothing touches the user's settings; CTest's ENVIRONMENT property cannot carry a list
-# through gtest_discover_tests in this CMake version.
+# One test program per folder of tests/, linking tests/support, registered with CTest test by
+# test. Each program sets up its own HOME, config folder and Qt's offscreen platform before
+# main() (TestEnvironment.cpp), so that nothing touches the user's settings; CTest's ENVIRONMENT
+# property cannot carry a list through gtest_discover_tests in this CMake version.
 function(vellumar_tests name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -36,7 +36,7 @@ function(vellumar_tests name)
     return()
   endif()
   add_executable(${name}_tests ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-  target_link_libraries(${name}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name}_tests PRIVATE ${T_LIBS} vellumar_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE
     VELLUMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELLUMAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
     VELLUMAR_TEST_HOME="${CMAKE_BINARY_DIR}/test-home/${name}")

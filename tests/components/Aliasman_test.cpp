@@ -4,6 +4,7 @@
 #include "engine/Database.h"
 #include "engine/Engine.h"
 
+#include "support/EngineOnOwnConfig.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,15 @@ protected:
         setenv("VELLUMAR_ENGINE_CFG", m_configFile.c_str(), 1);
         StartOn(kDefaultConfig);
     }
-    void TearDown() override { engine::StopEngine(); }
+    void TearDown() override { m_engine.reset(); }
 
     // Restarts the engine on a configuration file holding `text`.
     void StartOn(const std::string& text)
     {
-        engine::StopEngine();
+        m_engine.reset();
         m_dir.Write("engine.cfg", text);
-        ASSERT_EQ(engine::StartEngine(m_configFile.c_str()), engine::kOk);
+        m_engine.emplace(m_configFile);
+        ASSERT_EQ(m_engine->StartStatus(), engine::kOk);
     }
 
     // A node of a saved configuration file as a fresh engine handle reads it; nullopt when absent.
@@ -81,6 +83,7 @@ protected:
 
     testsupport::TempDir m_dir;
     std::string m_configFile;
+    std::optional<testsupport::EngineOnOwnConfig> m_engine;
     std::vector<std::pair<std::string, TChangeFlag>> m_changes;
 };
 

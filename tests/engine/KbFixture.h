@@ -1,107 +1,55 @@
 #pragma once
 
-// Small knowledge bases written through the engine's own table writer, and an engine session
-// whose configuration lives in the test's temporary folder.
+// The sample records of the engine's tests, and a folder holding them as a directory database
+// with an engine configuration of its own.
 #include "engine/Cursor.h"
 #include "engine/Database.h"
 #include "engine/Engine.h"
-#include "engine/KnowledgeBaseSchema.h"
-#include "engine/TableWriter.h"
 
+#include "support/EngineOnOwnConfig.h"
+#include "support/KnowledgeBase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace enginetest {
 
-struct KbRow
+// Six records, written out of order so that the index on Number has to order them.
+inline const std::vector<testsupport::KbRecord>& SampleRows()
 {
-    std::int64_t Number;
-    std::string Topic;
-    std::string Category;
-    std::string Answer;
-};
-
-inline const std::vector<KbRow>& SampleRows()
-{
-    static const std::vector<KbRow> rows{
-        {30, "Printing a form", "Print", "Use the Print method."},
-        {10, "Opening a table", "Database", "Set Active to true."},
-        {20, "SQL joins", "SQL", "A join combines tables."},
-        {40, "It's a quote", "SQL", "O'Brien wrote it."},
-        {50, "sql joins", "SQL", "lower case topic"},
-        {60, "Setup_program", "Setup", "Run SETUP.EXE."},
-    };
+    static const std::vector<testsupport::KbRecord> rows = [] {
+        const struct
+        {
+            std::int64_t number;
+            const char* topic;
+            const char* category;
+            const char* answer;
+        } shortRows[] = {
+            {30, "Printing a form", "Print", "Use the Print method."},
+            {10, "Opening a table", "Database", "Set Active to true."},
+            {20, "SQL joins", "SQL", "A join combines tables."},
+            {40, "It's a quote", "SQL", "O'Brien wrote it."},
+            {50, "sql joins", "SQL", "lower case topic"},
+            {60, "Setup_program", "Setup", "Run SETUP.EXE."},
+        };
+        std::vector<testsupport::KbRecord> records;
+        for (const auto& r : shortRows) {
+            const std::string topic = r.topic;
+            records.push_back(
+                {r.number, topic, "kw " + topic, r.category, "1.0", "Question about " + topic, r.answer});
+        }
+        return records;
+    }();
     return rows;
 }
 
-inline void WriteKb(const std::filesystem::path& file, const std::vector<KbRow>& rows)
+// A record of the category "General" whose other texts follow from its topic.
+inline testsupport::KbRecord Record(std::int64_t number, const std::string& topic)
 {
-    engine::TableWriter writer;
-    ASSERT_EQ(writer.Create(file.string(), engine::KnowledgeBaseSchema()), engine::kOk);
-    for (const KbRow& row : rows) {
-        ASSERT_EQ(writer.Append({row.Number, row.Topic, "kw " + row.Topic, row.Category, "1.0",
-                                 "Question about " + row.Topic, row.Answer}),
-                  engine::kOk);
-    }
-    ASSERT_EQ(writer.Finish(), engine::kOk);
-}
-
-// Restarts the engine on a configuration file of its own for the test's lifetime.
-class EngineSession
-{
-public:
-    explicit EngineSession(const std::filesystem::path& configFile)
-    {
-        engine::StopEngine();
-        engine::StartEngine(configFile.c_str());
-    }
-    ~EngineSession() { engine::StopEngine(); }
-    EngineSession(const EngineSession&) = delete;
-    EngineSession& operator=(const EngineSession&) = delete;
-};
-
-// Points $XDG_CACHE_HOME at `folder` for the object's lifetime, so the engine's caches stay in
-// the test's folder.
-class CacheHome
-{
-public:
-    explicit CacheHome(const std::filesystem::path& folder)
-    {
-        const char* old = std::getenv("XDG_CACHE_HOME");
-        m_old = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-    }
-    ~CacheHome()
-    {
-        if (m_old) {
-            setenv("XDG_CACHE_HOME", m_old->c_str(), 1);
-        } else {
-            unsetenv("XDG_CACHE_HOME");
-        }
-    }
-    CacheHome(const CacheHome&) = delete;
-    CacheHome& operator=(const CacheHome&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
-
-// Dates a file's last change an hour back: the engine keeps what it learns only about files
-// that have not been written a moment ago, and tests need not wait for that.
-inline void Settle(const std::filesystem::path& file)
-{
-    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    return {number, topic, "kw " + topic, "General", "1.0", "Question about " + topic, "answer"};
 }
 
 // A temporary folder holding the sample rows as qa.db, opened as a directory database, with
@@ -111,7 +59,7 @@ class KbFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        WriteKb(m_dir / "qa.db", SampleRows());
+        testsupport::WriteKnowledgeBase(m_dir / "qa.db", SampleRows());
         ASSERT_EQ(engine::OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), engine::kOk);
     }
     void TearDown() override { engine::CloseDatabase(m_db); }
@@ -133,7 +81,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    EngineSession m_session{m_dir / "engine.cfg"};
+    testsupport::EngineOnOwnConfig m_engine{m_dir / "engine.cfg"};
     engine::DatabaseHandle m_db{0};
 };
 

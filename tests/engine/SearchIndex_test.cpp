@@ -2,6 +2,8 @@
 
 #include "KbFixture.h"
 
+#include "support/CacheHome.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Topics that the patterns below tell apart: letter case, quotes, underscores and percent
 // signs as text, letters beyond ASCII, and records whose rowid order is not Number order.
-std::vector<enginetest::KbRow> SearchRows()
+std::vector<testsupport::KbRecord> SearchRows()
 {
     const char* const topics[] = {
         "Register a component",  "registering events",   "The REGISTER window", "Unregistered",
@@ -24,11 +26,11 @@ std::vector<enginetest::KbRow> SearchRows()
         "ab",                    "xab",                  "Grid column width",   "grid COLUMN order",
         "column grid",           "",                     "regis ter apart",     "Résumé of the grid",
     };
-    std::vector<enginetest::KbRow> rows;
+    std::vector<testsupport::KbRecord> rows;
     std::int64_t number = 500;
     for (const char* topic : topics) {
         // Numbers fall while rowids rise, so an order taken from the Number index would show.
-        rows.push_back({number, topic, "General", "answer"});
+        rows.push_back(enginetest::Record(number, topic));
         number -= 7;
     }
     return rows;
@@ -39,8 +41,8 @@ class SearchIndexTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        enginetest::WriteKb(m_dir / "qa.db", SearchRows());
-        enginetest::Settle(m_dir / "qa.db");
+        testsupport::WriteKnowledgeBase(m_dir / "qa.db", SearchRows());
+        testsupport::Settle(m_dir / "qa.db");
         ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
     }
     void TearDown() override
@@ -117,9 +119,9 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    enginetest::EngineSession m_session{m_dir / "engine.cfg"};
+    testsupport::EngineOnOwnConfig m_engine{m_dir / "engine.cfg"};
     DatabaseHandle m_db{0};
-    enginetest::CacheHome m_cache{m_dir / "cache"};
+    testsupport::CacheHome m_cache{m_dir / "cache"};
 };
 
 } // namespace
@@ -182,9 +184,9 @@ TEST_F(SearchIndexTest, AChangedTableFileIsScannedUntilItsIndexIsRebuilt)
     ASSERT_TRUE(AskIndex("%register%").has_value());
     // Another program replaces the knowledge base: one more matching record.
     auto rows = SearchRows();
-    rows.push_back({999, "register again", "General", "answer"});
-    enginetest::WriteKb(m_dir / "qa.db", rows);
-    enginetest::Settle(m_dir / "qa.db");
+    rows.push_back(enginetest::Record(999, "register again"));
+    testsupport::WriteKnowledgeBase(m_dir / "qa.db", rows);
+    testsupport::Settle(m_dir / "qa.db");
     SearchIndex::Instance().SetEnabled(false);
     const auto scanned = Found(Statement("%register%"));
     EXPECT_EQ(scanned.front(), 5);
@@ -223,12 +225,12 @@ TEST_F(SearchIndexTest, ADamagedOrForeignCacheFileIsNeverTrustedAndIsRebuilt)
 
 TEST_F(SearchIndexTest, StoppingDuringABuildLeavesNoHalfWrittenCacheFile)
 {
-    std::vector<enginetest::KbRow> rows;
+    std::vector<testsupport::KbRecord> rows;
     for (int i = 0; i < 60000; ++i) {
-        rows.push_back({i, "topic number " + std::to_string(i * 7919 % 100003), "General", "a"});
+        rows.push_back(enginetest::Record(i, "topic number " + std::to_string(i * 7919 % 100003)));
     }
-    enginetest::WriteKb(m_dir / "qa.db", rows);
-    enginetest::Settle(m_dir / "qa.db");
+    testsupport::WriteKnowledgeBase(m_dir / "qa.db", rows);
+    testsupport::Settle(m_dir / "qa.db");
     for (const int delayMs : {0, 5, 20, 60}) {
         AskIndex("%number%");
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -245,7 +247,7 @@ TEST_F(SearchIndexTest, StoppingDuringABuildLeavesNoHalfWrittenCacheFile)
 TEST_F(SearchIndexTest, ManyRecordsAcrossTheIndexsBlocksAreFoundAlike)
 {
     const char* const words[] = {"register", "Grid", "column", "REGISTRY", "café", "it's", "table", "x_y"};
-    std::vector<enginetest::KbRow> rows;
+    std::vector<testsupport::KbRecord> rows;
     unsigned seed = 3;
     for (int i = 0; i < 3000; ++i) {
         std::string topic;
@@ -253,10 +255,10 @@ TEST_F(SearchIndexTest, ManyRecordsAcrossTheIndexsBlocksAreFoundAlike)
             seed = seed * 1103515245u + 12345u;
             topic += std::string(words[(seed >> 16) % std::size(words)]) + (w < 3 ? " " : "");
         }
-        rows.push_back({(i * 7) % 3001, i % 97 == 0 ? std::string() : topic, "General", "a"});
+        rows.push_back(enginetest::Record((i * 7) % 3001, i % 97 == 0 ? std::string() : topic));
     }
-    enginetest::WriteKb(m_dir / "qa.db", rows);
-    enginetest::Settle(m_dir / "qa.db");
+    testsupport::WriteKnowledgeBase(m_dir / "qa.db", rows);
+    testsupport::Settle(m_dir / "qa.db");
     const char* const patterns[] = {"%register%", "%registr%", "register %", "%Grid column%", "%café%",
                                     "%it's table%", "%x_y tab%", "%REG%try%", "Grid%", "%e g%"};
     SearchIndex::Instance().SetEnabled(false);

@@ -2,6 +2,8 @@
 
 #include "KbFixture.h"
 
+#include "support/CacheHome.h"
+
 #include <cstdlib>
 
 using namespace engine;
@@ -10,12 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<enginetest::KbRow> Rows(int count, bool inNumberOrder)
+std::vector<testsupport::KbRecord> Rows(int count, bool inNumberOrder)
 {
-    std::vector<enginetest::KbRow> rows;
+    std::vector<testsupport::KbRecord> rows;
     for (int i = 0; i < count; ++i) {
         const int number = inNumberOrder ? i + 1 : (i * 37) % count + 1;
-        rows.push_back({number, "Topic " + std::to_string(number), "General", "answer"});
+        rows.push_back(enginetest::Record(number, "Topic " + std::to_string(number)));
     }
     return rows;
 }
@@ -32,10 +34,10 @@ protected:
         CloseDatabase(m_db);
     }
 
-    void Write(const std::vector<enginetest::KbRow>& rows)
+    void Write(const std::vector<testsupport::KbRecord>& rows)
     {
-        enginetest::WriteKb(m_dir / "qa.db", rows);
-        enginetest::Settle(m_dir / "qa.db");
+        testsupport::WriteKnowledgeBase(m_dir / "qa.db", rows);
+        testsupport::Settle(m_dir / "qa.db");
     }
 
     // The count, then the Numbers at the last, first and middle positions and after a key search.
@@ -89,9 +91,9 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    enginetest::EngineSession m_session{m_dir / "engine.cfg"};
+    testsupport::EngineOnOwnConfig m_engine{m_dir / "engine.cfg"};
     DatabaseHandle m_db{0};
-    enginetest::CacheHome m_cache{m_dir / "cache"};
+    testsupport::CacheHome m_cache{m_dir / "cache"};
 };
 
 } // namespace
@@ -121,7 +123,7 @@ TEST_F(TableFactsTest, AFileChangedByAnotherProgramIsCountedAgain)
     Write(Rows(2500, true));
     EXPECT_EQ(Visit().front(), 2500);
     // A file written a moment ago is counted, and nothing is kept about it yet.
-    enginetest::WriteKb(m_dir / "qa.db", Rows(2000, true));
+    testsupport::WriteKnowledgeBase(m_dir / "qa.db", Rows(2000, true));
     std::error_code error;
     fs::remove_all(m_dir / "cache", error);
     EXPECT_EQ(Visit().front(), 2000);
@@ -146,7 +148,7 @@ TEST_F(TableFactsTest, ADamagedFactsFileIsIgnoredAndReplaced)
 TEST_F(TableFactsTest, RecordsNearTheEndAreFoundFromThereWhenNothingIsKept)
 {
     // Written a moment ago, so nothing is kept about the file and no position is computed.
-    enginetest::WriteKb(m_dir / "qa.db", Rows(6000, false));
+    testsupport::WriteKnowledgeBase(m_dir / "qa.db", Rows(6000, false));
     CursorHandle cursor = 0;
     ASSERT_EQ(OpenTable(m_db, "qa.db", "Number", cursor), kOk);
     std::uint32_t count = 0;

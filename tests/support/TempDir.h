@@ -2,9 +2,11 @@
 
 // A fresh folder under the system's temporary directory, removed with everything in it when
 // the object goes out of scope.
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +51,12 @@ inline std::string ReadFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// How many entries the folder holds.
+inline std::size_t FileCount(const std::filesystem::path& folder)
+{
+    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
 } // namespace testsupport

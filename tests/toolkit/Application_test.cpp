@@ -1,5 +1,6 @@
 // The application object: the default exception handler, the loop, the program file, cursors.
-#include "ToolkitTestSupport.h"
+#include "support/Input.h"
+#include "support/Printers.h"
 
 #include "toolkit/Application.h"
 #include "toolkit/Exceptions.h"
@@ -15,7 +16,7 @@
 
 #include <stdexcept>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 TEST(Application, DefaultHandlerShowsEachKindOfErrorAndStaysSilentOnAbort)
 {

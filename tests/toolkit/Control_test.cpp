@@ -1,6 +1,8 @@
 // Controls on real offscreen windows: alignment, hints, mouse and key events, focus,
 // window timers and painting.
-#include "ToolkitTestSupport.h"
+#include "support/ApplicationTest.h"
+#include "support/Input.h"
+#include "support/Printers.h"
 
 #include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
@@ -11,6 +13,7 @@
 #include "toolkit/MessageSeam.h"
 #include "toolkit/WinControl.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QThread>
 #include <QTimer>
@@ -20,7 +23,7 @@
 
 #include <vector>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 
@@ -94,12 +97,8 @@ protected:
     }
 };
 
-struct ControlFixture : ::testing::Test
+struct ControlFixture : testsupport::FormTest
 {
-    TApplication app;
-    TDialogScript script;
-    TForm* form{app.CreateForm<TForm>()};
-
     ControlFixture()
     {
         form->SetBorderStyle(bsNone);

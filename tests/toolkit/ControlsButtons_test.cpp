@@ -15,7 +15,7 @@
 
 #include <vector>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 

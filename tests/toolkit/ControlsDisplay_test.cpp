@@ -18,7 +18,7 @@
 
 #include <vector>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // A shown offscreen form to place the standard controls on, and ways to look at them.
-#include "ToolkitTestSupport.h"
+#include "support/ApplicationTest.h"
+#include "support/Input.h"
+#include "support/Printers.h"
 
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -13,20 +15,13 @@
 
 #include <gtest/gtest.h>
 
-struct ControlsFixture : ::testing::Test
+struct ControlsFixture : testsupport::FormTest
 {
-    TApplication app;
-    TDialogScript script;
-    TForm* form{app.CreateForm<TForm>()};
-
     ControlsFixture()
     {
-        form->SetBorderStyle(bsNone);
-        form->SetColor(clBtnFace);
-        form->SetBounds(0, 0, 420, 320);
-        form->Show();
+        ShowPlainForm(420, 320);
         form->Widget()->activateWindow();
-        toolkittest::Pump();
+        testsupport::Pump();
     }
 
     template <typename T> T* Add(TWinControl* parent, int left, int top, int width, int height)
@@ -39,7 +34,7 @@ struct ControlsFixture : ::testing::Test
 
     static QImage Grab(TControl& control)
     {
-        toolkittest::Pump();
+        testsupport::Pump();
         return control.Widget()->grab().toImage();
     }
 

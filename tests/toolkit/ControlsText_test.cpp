@@ -22,7 +22,7 @@
 #include <functional>
 #include <vector>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 

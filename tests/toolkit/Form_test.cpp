@@ -1,6 +1,8 @@
 // Forms on the offscreen platform: descriptions, showing and closing, modal runs through
 // the message seam, bounds and client size, activation.
-#include "ToolkitTestSupport.h"
+#include "support/ApplicationTest.h"
+#include "support/Input.h"
+#include "support/Printers.h"
 
 #include "toolkit/Application.h"
 #include "toolkit/CustomControl.h"
@@ -11,6 +13,7 @@
 #include "toolkit/Screen.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,7 +21,7 @@
 
 #include <vector>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 
@@ -61,11 +64,7 @@ public:
     Part* button{};
 };
 
-struct FormFixture : ::testing::Test
-{
-    TApplication app;
-    TDialogScript script;
-};
+using FormFixture = testsupport::ApplicationTest;
 
 } // namespace
 

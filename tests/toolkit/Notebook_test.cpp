@@ -12,7 +12,7 @@
 
 #include <vector>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The message-loop timer component.
-#include "ToolkitTestSupport.h"
+#include "support/Input.h"
+#include "support/Printers.h"
 
 #include "toolkit/Application.h"
 #include "toolkit/Exceptions.h"
@@ -11,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace toolkittest;
+using namespace testsupport;
 
 namespace {
 

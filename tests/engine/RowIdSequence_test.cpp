@@ -1,0 +1,101 @@
+#include "engine/Cursor.h"
+#include "engine/Database.h"
+
+#include "KbFixture.h"
+#include "KbGenerator.h"
+
+using namespace engine;
+using testsupport::TempDir;
+
+namespace {
+
+// Enough records that jumps go beyond the stepping reach and take the rowid list.
+constexpr std::uint32_t kRecords = 12000;
+
+class LargeTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(kbgen::GenerateKb(m_dir / "qa.db", kRecords, 5), "");
+        ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
+    }
+    void TearDown() override { CloseDatabase(m_db); }
+
+    std::int64_t NumberAt(CursorHandle cursor, std::uint32_t sequence)
+    {
+        CursorProperties properties;
+        EXPECT_EQ(GetCursorProperties(cursor, properties), kOk);
+        std::vector<std::uint8_t> record(properties.RecordSize);
+        EXPECT_EQ(SetToSequenceNumber(cursor, sequence), kOk) << sequence;
+        RecordProperties rp;
+        EXPECT_EQ(GetRecord(cursor, kNoLock, record.data(), &rp), kOk);
+        EXPECT_EQ(rp.SequenceNumber, sequence);
+        FieldValue value;
+        bool blank = true;
+        EXPECT_EQ(GetField(cursor, 1, record.data(), value, blank), kOk);
+        return blank ? -1 : std::get<std::int64_t>(value);
+    }
+
+    TempDir m_dir;
+    testsupport::EngineOnOwnConfig m_engine{m_dir / "engine.cfg"};
+    DatabaseHandle m_db{0};
+};
+
+} // namespace
+
+TEST_F(LargeTableTest, JumpsAnywhereInTableOrder)
+{
+    CursorHandle cursor = 0;
+    ASSERT_EQ(OpenTable(m_db, "qa.db", "Number", cursor), kOk);
+    for (const std::uint32_t sequence : {3u, 4000u, 11999u, 2u, 7000u, 7001u, 6999u, 12000u, 1u}) {
+        EXPECT_EQ(NumberAt(cursor, sequence), std::int64_t(sequence));
+    }
+    const FieldValue key = std::int64_t(9876);
+    ASSERT_EQ(SetToKey(cursor, ksEqual, 1, &key), kOk);
+    RecordProperties rp;
+    ASSERT_EQ(GetRecord(cursor, kNoLock, nullptr, &rp), kOk);
+    EXPECT_EQ(rp.SequenceNumber, 9876u);
+    ASSERT_EQ(GetNextRecord(cursor, kNoLock, nullptr, &rp), kOk);
+    EXPECT_EQ(rp.SequenceNumber, 9877u);
+    CloseCursor(cursor);
+}
+
+TEST_F(LargeTableTest, CategoryResultsAgreeWhetherListedByRowidOrStepped)
+{
+    // The first statement is read through rowids, the second (a column list) by stepping.
+    CursorHandle byRowId = 0;
+    CursorHandle stepped = 0;
+    ASSERT_EQ(OpenQuery(m_db, "SELECT * FROM QA WHERE CATEGORY = 'VCL' ORDER BY Number", byRowId), kOk);
+    ASSERT_EQ(OpenQuery(m_db, "SELECT Number, A FROM QA WHERE Category = 'VCL' ORDER BY Number", stepped),
+              kOk);
+    std::uint32_t count = 0;
+    std::uint32_t steppedCount = 0;
+    ASSERT_EQ(GetRecordCount(byRowId, count), kOk);
+    ASSERT_EQ(GetRecordCount(stepped, steppedCount), kOk);
+    ASSERT_EQ(count, steppedCount);
+    ASSERT_GT(count, 400u);
+    CursorProperties a;
+    CursorProperties b;
+    GetCursorProperties(byRowId, a);
+    GetCursorProperties(stepped, b);
+    std::vector<std::uint8_t> recordA(a.RecordSize);
+    std::vector<std::uint8_t> recordB(b.RecordSize);
+    for (const std::uint32_t sequence : {count, 1u, count / 2, count / 2 - 1, 2u, count - 1}) {
+        const std::int64_t number = NumberAt(byRowId, sequence);
+        EXPECT_EQ(number, NumberAt(stepped, sequence)) << sequence;
+        RecordProperties rp;
+        ASSERT_EQ(GetRecord(byRowId, kNoLock, recordA.data(), &rp), kOk);
+        EXPECT_EQ(rp.PhysicalRecordNumber, std::uint32_t(number)) << "the row's own number in its file";
+        ASSERT_EQ(GetRecord(stepped, kNoLock, recordB.data(), nullptr), kOk);
+        FieldValue answerA;
+        FieldValue answerB;
+        bool blank = true;
+        ASSERT_EQ(GetField(byRowId, 7, recordA.data(), answerA, blank), kOk);
+        ASSERT_EQ(GetField(stepped, 2, recordB.data(), answerB, blank), kOk);
+        EXPECT_EQ(answerA, answerB) << sequence;
+        EXPECT_GT(std::get<std::string>(answerA).size(), 100u);
+    }
+    CloseCursor(byRowId);
+    CloseCursor(stepped);
+}

@@ -43,8 +43,8 @@ double Median(std::vector<double> values)
 // at the very end).
 String Answer(int spacing)
 {
-    const char* const words[] = {"grid ", "column ", "the ", "table ", "index ", "Field ", "value ",
-                                 "record ", "cursor ", "query ", "form ", "äußere ", "naïve "};
+    const char* const words[] = {"grid ",   "column ", "the ",   "table ", "index ",  "Field ", "value ",
+                                 "record ", "cursor ", "query ", "form ",  "äußere ", "naïve "};
     String text;
     text.reserve(1 << 20);
     unsigned seed = 7;
@@ -111,7 +111,8 @@ void Run(TMemo& memo, const char* name, int spacing)
         }
         const double o = Median(a);
         const double q = Median(b);
-        std::printf("%-34s %-14s ours %8.3f ms   Qt find %8.3f ms   ours/Qt %5.2f\n", name, which, o, q, o / q);
+        std::printf("%-34s %-14s ours %8.3f ms   Qt find %8.3f ms   ours/Qt %5.2f\n", name, which, o, q,
+                    o / q);
     };
     report("press 1", 0, 1);
     report("presses 2-10", 1, 10);

@@ -60,8 +60,8 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void Compare(const char* name, const std::function<void()>& engineWork, const std::function<void()>& sqliteWork,
-             int runs = kRuns)
+void Compare(const char* name, const std::function<void()>& engineWork,
+             const std::function<void()>& sqliteWork, int runs = kRuns)
 {
     std::vector<double> engineTimes;
     std::vector<double> sqliteTimes;
@@ -97,7 +97,8 @@ void EngineLocate()
     engine::DatabaseHandle db = 0;
     engine::CursorHandle cursor = 0;
     Check(engine::OpenDirectoryDatabase(g_dir.c_str(), db) == engine::kOk, "open database");
-    const std::string sql = std::string("SELECT * FROM \"qa.db\" t WHERE t.\"Topic\" LIKE '") + kPattern + "'";
+    const std::string sql =
+        std::string("SELECT * FROM \"qa.db\" t WHERE t.\"Topic\" LIKE '") + kPattern + "'";
     Check(engine::OpenQuery(db, sql.c_str(), cursor) == engine::kOk, "open query");
     std::uint32_t count = 0;
     Check(engine::GetRecordCount(cursor, count) == engine::kOk, "count");
@@ -177,8 +178,9 @@ struct EngineTable
 
 void SqliteLastRows(sqlite3* db)
 {
-    SqliteRows(db, "SELECT Number, Topic, Keywords, Category, Ver FROM QA ORDER BY Number DESC LIMIT " +
-                       std::to_string(kShownRows),
+    SqliteRows(db,
+               "SELECT Number, Topic, Keywords, Category, Ver FROM QA ORDER BY Number DESC LIMIT " +
+                   std::to_string(kShownRows),
                5);
 }
 

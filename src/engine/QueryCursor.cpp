@@ -312,8 +312,8 @@ void QueryCursor::UseSearchIndex()
         return;
     }
     m_searchAsked = true;
-    if (auto rowIds = SearchIndex::Instance().FindLike(m_searchFile, m_searchTable, m_searchColumn,
-                                                       m_searchPattern)) {
+    if (auto rowIds =
+            SearchIndex::Instance().FindLike(m_searchFile, m_searchTable, m_searchColumn, m_searchPattern)) {
         m_keys.Adopt(std::move(*rowIds));
     }
 }

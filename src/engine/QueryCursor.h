@@ -2,8 +2,8 @@
 
 #include "engine/EngineCursor.h"
 #include "engine/RowIdSequence.h"
-#include "engine/Sqlite.h"
 #include "engine/SqlRewriter.h"
+#include "engine/Sqlite.h"
 
 #include <memory>
 #include <optional>

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
-#include <string_view>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <set>
+#include <string_view>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -490,10 +490,10 @@ bool SearchIndex::Build(const std::string& cacheFile, const FileIdentity& identi
         complete = complete && !Stopping() && IdentityOf(job.FilePath) == identity;
         if (complete) {
             Statement meta;
-            complete = target.Execute("INSERT INTO idx(idx) VALUES ('optimize')", "") == kOk &&
-                       meta.Prepare(target.Handle(), "INSERT INTO meta VALUES ('format', ?1), "
-                                                     "('identity', ?2), ('table', ?3), ('column', ?4)") ==
-                           SQLITE_OK;
+            complete =
+                target.Execute("INSERT INTO idx(idx) VALUES ('optimize')", "") == kOk &&
+                meta.Prepare(target.Handle(), "INSERT INTO meta VALUES ('format', ?1), "
+                                              "('identity', ?2), ('table', ?3), ('column', ?4)") == SQLITE_OK;
             if (complete) {
                 meta.BindText(1, kFormat);
                 meta.BindText(2, identity.ToString());

@@ -79,7 +79,8 @@ Status TableCursor::Open(const std::string& directory, const std::string& tableN
             }
             opened->m_keyFields.push_back(std::uint16_t(column - table.Columns.begin() + 1));
             opened->m_orderBy += QuoteIdentifier(column->Name) + (chosen->Descending ? " DESC, " : ", ");
-            opened->m_reverseOrderBy += QuoteIdentifier(column->Name) + (chosen->Descending ? ", " : " DESC, ");
+            opened->m_reverseOrderBy +=
+                QuoteIdentifier(column->Name) + (chosen->Descending ? ", " : " DESC, ");
         }
         // Ties of a non-unique index are ordered by rowid, as the index itself stores them.
         opened->m_orderBy += "rowid";

@@ -20,11 +20,26 @@ namespace fs = std::filesystem;
 std::vector<testsupport::KbRecord> SearchRows()
 {
     const char* const topics[] = {
-        "Register a component",  "registering events",   "The REGISTER window", "Unregistered",
-        "It's a quote",          "Quotes 'inside' text", "Ärger mit Umlauten",  "ärger klein",
-        "naïve café",            "日本語のテキスト",     "Setup_program",       "100% sure",
-        "ab",                    "xab",                  "Grid column width",   "grid COLUMN order",
-        "column grid",           "",                     "regis ter apart",     "Résumé of the grid",
+        "Register a component",
+        "registering events",
+        "The REGISTER window",
+        "Unregistered",
+        "It's a quote",
+        "Quotes 'inside' text",
+        "Ärger mit Umlauten",
+        "ärger klein",
+        "naïve café",
+        "日本語のテキスト",
+        "Setup_program",
+        "100% sure",
+        "ab",
+        "xab",
+        "Grid column width",
+        "grid COLUMN order",
+        "column grid",
+        "",
+        "regis ter apart",
+        "Résumé of the grid",
     };
     std::vector<testsupport::KbRecord> rows;
     std::int64_t number = 500;
@@ -134,14 +149,14 @@ TEST_F(SearchIndexTest, IndexedAndScannedLocateFindTheSameRecordsInTheSameOrder)
         bool Indexable;
     };
     const Case cases[] = {
-        {"%register%", true},  {"register%", true},     {"%register", true},    {"REGISTER%", true},
-        {"%Register%", true},  {"_egister%", true},     {"%re_ister%", true},   {"%reg%ter%", true},
-        {"%regis ter%", true}, {"%It's%", true},        {"%'inside'%", true},   {"%ärger%", true},
-        {"%ÄRGER%", true},     {"%RGER%", true},        {"%ïve caf%", true},    {"%日本語%", true},
-        {"%テキスト", true},   {"Setup_program", true}, {"Setup\\_%", true},    {"100%", true},
-        {"%0% s%", false},     {"%ab%", false},         {"ab", false},          {"_", false},
-        {"%", false},          {"%%%", false},          {"%é%", false},         {"%grid column%", true},
-        {"%GRID%", true},      {"%zzz%", true},         {"%résumé%", true},     {"Résumé of the grid", true},
+        {"%register%", true},  {"register%", true},     {"%register", true},  {"REGISTER%", true},
+        {"%Register%", true},  {"_egister%", true},     {"%re_ister%", true}, {"%reg%ter%", true},
+        {"%regis ter%", true}, {"%It's%", true},        {"%'inside'%", true}, {"%ärger%", true},
+        {"%ÄRGER%", true},     {"%RGER%", true},        {"%ïve caf%", true},  {"%日本語%", true},
+        {"%テキスト", true},   {"Setup_program", true}, {"Setup\\_%", true},  {"100%", true},
+        {"%0% s%", false},     {"%ab%", false},         {"ab", false},        {"_", false},
+        {"%", false},          {"%%%", false},          {"%é%", false},       {"%grid column%", true},
+        {"%GRID%", true},      {"%zzz%", true},         {"%résumé%", true},   {"Résumé of the grid", true},
     };
     SearchIndex::Instance().SetEnabled(false);
     std::vector<std::vector<std::int64_t>> scanned;
@@ -259,8 +274,8 @@ TEST_F(SearchIndexTest, ManyRecordsAcrossTheIndexsBlocksAreFoundAlike)
     }
     testsupport::WriteKnowledgeBase(m_dir / "qa.db", rows);
     testsupport::Settle(m_dir / "qa.db");
-    const char* const patterns[] = {"%register%", "%registr%", "register %", "%Grid column%", "%café%",
-                                    "%it's table%", "%x_y tab%", "%REG%try%", "Grid%", "%e g%"};
+    const char* const patterns[] = {"%register%",   "%registr%", "register %", "%Grid column%", "%café%",
+                                    "%it's table%", "%x_y tab%", "%REG%try%",  "Grid%",         "%e g%"};
     SearchIndex::Instance().SetEnabled(false);
     std::vector<std::vector<std::int64_t>> scanned;
     for (const char* pattern : patterns) {

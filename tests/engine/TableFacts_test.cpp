@@ -25,14 +25,8 @@ std::vector<testsupport::KbRecord> Rows(int count, bool inNumberOrder)
 class TableFactsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk);
-    }
-    void TearDown() override
-    {
-        CloseDatabase(m_db);
-    }
+    void SetUp() override { ASSERT_EQ(OpenDirectoryDatabase(m_dir.Path().c_str(), m_db), kOk); }
+    void TearDown() override { CloseDatabase(m_db); }
 
     void Write(const std::vector<testsupport::KbRecord>& rows)
     {
@@ -137,8 +131,9 @@ TEST_F(TableFactsTest, ADamagedFactsFileIsIgnoredAndReplaced)
     const auto files = FactsFiles();
     ASSERT_EQ(files.size(), 1u);
     const std::string good = testsupport::ReadFile(files.front());
-    for (const std::string& damaged : {std::string(), good.substr(0, good.size() / 2), std::string("x\n1\n2\n"),
-                                       good.substr(0, good.rfind("4000")) + "40x0\n-\n"}) {
+    for (const std::string& damaged :
+         {std::string(), good.substr(0, good.size() / 2), std::string("x\n1\n2\n"),
+          good.substr(0, good.rfind("4000")) + "40x0\n-\n"}) {
         std::ofstream(files.front(), std::ios::binary | std::ios::trunc) << damaged;
         EXPECT_EQ(Visit(), first);
         EXPECT_EQ(testsupport::ReadFile(files.front()), good);

@@ -220,7 +220,7 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
             generation = it->second.Generation;
         } else if (it == m_entries.end() ||
                    (it->second.Status != State::Queued && it->second.Identity != *identity)) {
-            Enqueue(key, Job{key, filePath, table, column});
+            Enqueue(key, Job{key, filePath, table, column, {}});
         }
     }
     if (cacheFile.empty()) {
@@ -250,7 +250,7 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
         // A damaged cache file: this search scans, and the worker checks the file and builds it anew.
         m_reader.reset();
         std::lock_guard lock(m_mutex);
-        Enqueue(key, Job{key, filePath, table, column});
+        Enqueue(key, Job{key, filePath, table, column, {}});
         return std::nullopt;
     }
     return rowIds;
@@ -300,10 +300,24 @@ void SearchIndex::Enqueue(const std::string& key, const Job& job)
 {
     m_entries[key] = Entry{};
     m_jobs.push_back(job);
+    StartWorker();
+}
+
+void SearchIndex::StartWorker()
+{
     if (!m_worker.joinable()) {
         m_worker = std::thread(&SearchIndex::Run, this);
     }
     m_changed.notify_all();
+}
+
+void SearchIndex::RunInBackground(Task task)
+{
+    std::lock_guard lock(m_mutex);
+    Job job;
+    job.Other = std::move(task);
+    m_jobs.push_back(std::move(job));
+    StartWorker();
 }
 
 void SearchIndex::WaitUntilIdle()
@@ -349,7 +363,11 @@ void SearchIndex::Run()
         m_jobs.pop_front();
         m_busy = true;
         lock.unlock();
-        Serve(job);
+        if (job.Other) {
+            job.Other(m_stop);
+        } else {
+            Serve(job);
+        }
         lock.lock();
         m_busy = false;
         m_changed.notify_all();

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,11 @@ public:
     std::optional<std::vector<std::int64_t>> FindLike(const std::string& filePath, const std::string& table,
                                                       const std::string& column, const std::string& pattern);
 
+    // Runs `task` on the engine's worker (the thread that builds the indexes) after what is
+    // queued before it. A task watches `stop` and gives up when it turns true.
+    using Task = std::function<void(const std::atomic<bool>& stop)>;
+    void RunInBackground(Task task);
+
     // For tests and benchmarks: blocks until the worker has nothing left to do.
     void WaitUntilIdle();
     // For tests: with false, FindLike always answers nothing and asks for no index.
@@ -64,6 +70,7 @@ private:
         std::string FilePath;
         std::string Table;
         std::string Column;
+        Task Other; // set: a task instead of an index
     };
     enum class State
     {
@@ -93,6 +100,7 @@ private:
     };
 
     void Enqueue(const std::string& key, const Job& job);
+    void StartWorker();
     void Run();
     void Serve(const Job& job);
     bool Verify(const std::string& cacheFile, const FileIdentity& identity, const Job& job);

@@ -1,6 +1,7 @@
 #include "engine/TableCursor.h"
 
 #include "engine/ErrorState.h"
+#include "engine/SearchIndex.h"
 #include "engine/TableFacts.h"
 
 #include <sqlite3.h>
@@ -177,6 +178,40 @@ void TableCursor::LoadFacts()
     }
 }
 
+void TableCursor::LearnOrderInBackground()
+{
+    if (!m_factsIdentity) {
+        return;
+    }
+    // Whether positions are computable needs a walk over the whole order; done on the
+    // engine's worker, a far jump after it has finished lists nothing even on the first run.
+    SearchIndex::Instance().RunInBackground(
+        [path = m_table.FilePath, identity = *m_factsIdentity, table = m_table.TableName, order = m_orderBy](
+            const std::atomic<bool>& stop) { TableFacts::Learn(path, identity, table, order, stop); });
+}
+
+void TableCursor::AdoptLearntFacts()
+{
+    if (!m_factsIdentity || m_factsKept >= 2 || !m_count || m_order.KnownCount()) {
+        return;
+    }
+    const std::optional<TableFacts> learnt =
+        TableFacts::Learnt(*m_factsIdentity, m_table.TableName, m_orderBy);
+    if (!learnt) {
+        return;
+    }
+    if (learnt->Count != *m_count) {
+        return;
+    }
+    if (learnt->GaplessFrom) {
+        m_order.SetComputable(*learnt->GaplessFrom, learnt->Count);
+        m_order.ExpectCount(*m_count);
+    }
+    // Kept again, in case the count alone was kept after the worker had written it.
+    learnt->Store(*m_factsIdentity, m_table.TableName, m_orderBy);
+    m_factsKept = 2;
+}
+
 void TableCursor::RememberFacts()
 {
     const bool orderKnown = m_order.KnownCount().has_value();
@@ -218,6 +253,8 @@ Status TableCursor::CountRows(std::uint32_t& count)
             const auto rows = statement.Int64(0);
             m_count =
                 std::uint32_t(std::min<std::int64_t>(rows, std::numeric_limits<std::uint32_t>::max() - 1));
+            RememberFacts();
+            LearnOrderInBackground();
         }
         RememberFacts();
     }
@@ -228,6 +265,7 @@ Status TableCursor::CountRows(std::uint32_t& count)
 
 Status TableCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties)
 {
+    AdoptLearntFacts();
     std::int64_t rowId = 0;
     if (const Status status = m_order.RowIdAt(sequence, rowId); status != kOk) {
         return status;
@@ -324,6 +362,7 @@ Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const F
     if (rc != SQLITE_ROW) {
         return Failure(rc, kTableCorrupt);
     }
+    AdoptLearntFacts();
     std::uint32_t sequence = 0;
     if (const Status status = m_order.SequenceOf(find.Int64(0), sequence); status != kOk) {
         return status;

@@ -68,6 +68,10 @@ private:
     void LoadFacts();
     // Keeps what this reading of the file has learnt about it for the next opening.
     void RememberFacts();
+    // Asks the engine's worker to find out whether positions are computable, and takes its
+    // answer once it is there.
+    void LearnOrderInBackground();
+    void AdoptLearntFacts();
     // Forgets the order after remembering the current record, ending every read of the file.
     void Release();
     // Finds the remembered record again after a change.

@@ -1,6 +1,13 @@
 #include "engine/TableFacts.h"
 
+#include "engine/Sqlite.h"
+#include "engine/TableFile.h"
+
+#include <sqlite3.h>
+
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace engine {
@@ -15,7 +22,79 @@ std::string FactsFile(const FileIdentity& identity, const std::string& table, co
     return folder.empty() ? std::string() : folder + "/" + CacheKey(identity, table + '\n' + order);
 }
 
+struct LearntFacts
+{
+    std::mutex Mutex;
+    std::map<std::string, TableFacts> Facts; // by identity, table and order
+};
+
+LearntFacts& LearntStore()
+{
+    static LearntFacts learnt;
+    return learnt;
+}
+
+std::string LearntKey(const FileIdentity& identity, const std::string& table, const std::string& order)
+{
+    return identity.ToString() + '\n' + table + '\n' + order;
+}
+
+int StopWhenAsked(void* flag)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 } // namespace
+
+void TableFacts::Learn(const std::string& filePath, const FileIdentity& identity, const std::string& table,
+                       const std::string& order, const std::atomic<bool>& stop)
+{
+    Connection connection;
+    if (OpenReadOnly(filePath, connection) != kOk) {
+        return;
+    }
+    sqlite3_progress_handler(connection.Handle(), 1000, StopWhenAsked,
+                             const_cast<void*>(static_cast<const void*>(&stop)));
+    Statement walk;
+    if (walk.Prepare(connection.Handle(),
+                     "SELECT rowid FROM " + QuoteIdentifier(table) + " ORDER BY " + order) != SQLITE_OK) {
+        return;
+    }
+    TableFacts facts;
+    std::int64_t first = 0;
+    bool gapless = true;
+    std::uint64_t count = 0;
+    int rc = SQLITE_OK;
+    while ((rc = walk.Step()) == SQLITE_ROW) {
+        const std::int64_t rowId = walk.Int64(0);
+        if (count == 0) {
+            first = rowId;
+        } else if (rowId != first + std::int64_t(count)) {
+            gapless = false;
+        }
+        ++count;
+    }
+    walk.Reset();
+    if (rc != SQLITE_DONE || stop.load() || count >= 0xFFFFFFFFull || IdentityOf(filePath) != identity) {
+        return;
+    }
+    facts.Count = std::uint32_t(count);
+    if (gapless && count > 0) {
+        facts.GaplessFrom = first;
+    }
+    facts.Store(identity, table, order);
+    std::lock_guard lock(LearntStore().Mutex);
+    LearntStore().Facts[LearntKey(identity, table, order)] = facts;
+}
+
+std::optional<TableFacts> TableFacts::Learnt(const FileIdentity& identity, const std::string& table,
+                                             const std::string& order)
+{
+    LearntFacts& learnt = LearntStore();
+    std::lock_guard lock(learnt.Mutex);
+    const auto it = learnt.Facts.find(LearntKey(identity, table, order));
+    return it == learnt.Facts.end() ? std::nullopt : std::optional<TableFacts>(it->second);
+}
 
 std::optional<TableFacts> TableFacts::Load(const FileIdentity& identity, const std::string& table,
                                            const std::string& order)

@@ -2,6 +2,7 @@
 
 #include "engine/FileIdentity.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,15 @@ struct TableFacts
                                           const std::string& order);
     // Kept only for a settled identity (see FileIdentity::Settled).
     void Store(const FileIdentity& identity, const std::string& table, const std::string& order) const;
+
+    // For the engine's worker: reads the rowids of `table` in `order` once (keeping none of
+    // them), and keeps the count and whether they run without gaps, when the file is still in
+    // the state `identity` names afterwards. Gives up when `stop` turns true.
+    static void Learn(const std::string& filePath, const FileIdentity& identity, const std::string& table,
+                      const std::string& order, const std::atomic<bool>& stop);
+    // What Learn found in this process, for a cursor opened before it had finished.
+    static std::optional<TableFacts> Learnt(const FileIdentity& identity, const std::string& table,
+                                            const std::string& order);
 };
 
 } // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/SearchIndex.h"
 #include "engine/TableFacts.h"
 
 #include "KbFixture.h"
@@ -64,6 +65,8 @@ protected:
         read();
         EXPECT_EQ(SetToSequenceNumber(cursor, count + 1), kEndOfFile);
         CloseCursor(cursor);
+        // What the engine's worker learns about the file in the background is kept by now.
+        SearchIndex::Instance().WaitUntilIdle();
         return seen;
     }
 
@@ -169,4 +172,38 @@ TEST_F(TableFactsTest, RecordsNearTheEndAreFoundFromThereWhenNothingIsKept)
         EXPECT_EQ(std::get<std::int64_t>(value), expected--);
     }
     CloseCursor(cursor);
+}
+
+TEST_F(TableFactsTest, TheWorkerLearnsTheOrderOfAFileOpenedForTheFirstTime)
+{
+    for (const bool inNumberOrder : {true, false}) {
+        Write(Rows(3000, inNumberOrder));
+        const auto identity = IdentityOf((m_dir / "qa.db").string());
+        ASSERT_TRUE(identity);
+        CursorHandle cursor = 0;
+        ASSERT_EQ(OpenTable(m_db, "qa.db", "Number", cursor), kOk);
+        std::uint32_t count = 0;
+        ASSERT_EQ(GetRecordCount(cursor, count), kOk);
+        SearchIndex::Instance().WaitUntilIdle();
+        const auto learnt = TableFacts::Learnt(*identity, "QA", "\"Number\", rowid");
+        ASSERT_TRUE(learnt);
+        EXPECT_EQ(learnt->Count, 3000u);
+        EXPECT_EQ(learnt->GaplessFrom.has_value(), inNumberOrder);
+        // The cursor opened before the worker finished takes what it learnt.
+        std::vector<std::uint8_t> record(Properties(cursor).RecordSize);
+        for (const std::uint32_t sequence : {1500u, 3000u, 2u}) {
+            ASSERT_EQ(SetToSequenceNumber(cursor, sequence), kOk);
+            ASSERT_EQ(GetRecord(cursor, kNoLock, record.data(), nullptr), kOk);
+            FieldValue value;
+            bool blank = true;
+            GetField(cursor, 1, record.data(), value, blank);
+            EXPECT_EQ(std::get<std::int64_t>(value), sequence);
+        }
+        CloseCursor(cursor);
+        const auto kept = TableFacts::Load(*identity, "QA", "\"Number\", rowid");
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->GaplessFrom, learnt->GaplessFrom);
+        std::error_code error;
+        fs::remove_all(m_dir / "cache", error);
+    }
 }

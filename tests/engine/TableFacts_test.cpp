@@ -70,6 +70,20 @@ protected:
         return seen;
     }
 
+    // The Number of the record at `sequence`; -1 when it cannot be read.
+    static std::int64_t NumberAt(CursorHandle cursor, std::uint32_t sequence,
+                                 std::vector<std::uint8_t>& record)
+    {
+        FieldValue value;
+        bool blank = true;
+        if (SetToSequenceNumber(cursor, sequence) != kOk ||
+            GetRecord(cursor, kNoLock, record.data(), nullptr) != kOk ||
+            GetField(cursor, 1, record.data(), value, blank) != kOk || blank) {
+            return -1;
+        }
+        return std::get<std::int64_t>(value);
+    }
+
     static CursorProperties Properties(CursorHandle cursor)
     {
         CursorProperties properties;
@@ -155,12 +169,7 @@ TEST_F(TableFactsTest, RecordsNearTheEndAreFoundFromThereWhenNothingIsKept)
     std::vector<std::uint8_t> record(Properties(cursor).RecordSize);
     // Numbers are 1 to 6000, so the record at sequence k has Number k.
     for (const std::uint32_t sequence : {6000u, 5999u, 5990u, 5600u, 5488u, 5489u, 5000u, 6000u, 1u, 3000u}) {
-        ASSERT_EQ(SetToSequenceNumber(cursor, sequence), kOk);
-        ASSERT_EQ(GetRecord(cursor, kNoLock, record.data(), nullptr), kOk);
-        FieldValue value;
-        bool blank = true;
-        GetField(cursor, 1, record.data(), value, blank);
-        EXPECT_EQ(std::get<std::int64_t>(value), sequence);
+        EXPECT_EQ(NumberAt(cursor, sequence, record), sequence);
     }
     EXPECT_EQ(SetToSequenceNumber(cursor, 6001), kEndOfFile);
     ASSERT_EQ(SetToEnd(cursor), kOk);
@@ -192,12 +201,7 @@ TEST_F(TableFactsTest, TheWorkerLearnsTheOrderOfAFileOpenedForTheFirstTime)
         // The cursor opened before the worker finished takes what it learnt.
         std::vector<std::uint8_t> record(Properties(cursor).RecordSize);
         for (const std::uint32_t sequence : {1500u, 3000u, 2u}) {
-            ASSERT_EQ(SetToSequenceNumber(cursor, sequence), kOk);
-            ASSERT_EQ(GetRecord(cursor, kNoLock, record.data(), nullptr), kOk);
-            FieldValue value;
-            bool blank = true;
-            GetField(cursor, 1, record.data(), value, blank);
-            EXPECT_EQ(std::get<std::int64_t>(value), sequence);
+            EXPECT_EQ(NumberAt(cursor, sequence, record), sequence);
         }
         CloseCursor(cursor);
         const auto kept = TableFacts::Load(*identity, "QA", "\"Number\", rowid");

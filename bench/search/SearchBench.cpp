@@ -228,6 +228,15 @@ void BenchFile(const std::string& file)
         std::printf("%-52s engine %9.3f ms   %.1f bytes a record, peak RSS +%ld kB\n",
                     "(b) first far jump, nothing kept (once)", first, perRecord, PeakRssKb() - rssBefore);
     }
+    // The same to the middle (a scroll-bar drag) right after opening, before the engine's
+    // worker has walked the order: the positions are listed once.
+    RemoveKeptFacts();
+    {
+        EngineTable table;
+        const double middle = Milliseconds([&] { table.ReadRows(table.count / 2); });
+        std::printf("%-52s engine %9.3f ms\n", "(b) first jump to the middle, nothing kept (once)", middle);
+        engine::SearchIndex::Instance().WaitUntilIdle();
+    }
     sqlite3* db = SqliteOpen();
     // Each round jumps in a table of its own, opened beforehand, so that only the jump is timed.
     std::vector<std::unique_ptr<EngineTable>> tables;

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/EngineState.h"
+#include "engine/SearchIndex.h"
 
 namespace engine {
 
@@ -20,8 +21,11 @@ Status StartEngine(const char* configFile)
 void StopEngine()
 {
     EngineState& state = EngineState::Instance();
-    std::lock_guard lock(state.Mutex());
-    state.Stop();
+    {
+        std::lock_guard lock(state.Mutex());
+        state.Stop();
+    }
+    SearchIndex::Instance().Stop();
 }
 
 } // namespace engine

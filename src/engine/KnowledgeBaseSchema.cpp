@@ -18,4 +18,11 @@ TableSchema KnowledgeBaseSchema()
     return schema;
 }
 
+TableSchema KnowledgeBaseFileSchema()
+{
+    TableSchema schema = KnowledgeBaseSchema();
+    schema.TableName = "QA";
+    return schema;
+}
+
 } // namespace engine

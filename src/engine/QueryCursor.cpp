@@ -2,6 +2,7 @@
 
 #include "engine/ErrorState.h"
 #include "engine/QueryGuard.h"
+#include "engine/SearchIndex.h"
 #include "engine/SqlRewriter.h"
 #include "engine/TableFile.h"
 
@@ -211,6 +212,9 @@ Status QueryCursor::Open(const std::string& directory, const std::string& sql,
         // Should SQLite not take the rowid form, the statement is simply stepped instead.
         opened->m_byRowId =
             opened->PrepareKeyset(shape.KeysetSql, shape.Source.Schema, shape.Source.TableName) == kOk;
+        if (opened->m_byRowId && !shape.LikeColumn.empty()) {
+            opened->PrepareSearch(shape);
+        }
     }
     cursor = std::move(opened);
     return kOk;
@@ -252,6 +256,49 @@ Status QueryCursor::PrepareKeyset(const std::string& keysetSql, const std::strin
     return kOk;
 }
 
+void QueryCursor::PrepareSearch(const SqlRewriter::Shape& shape)
+{
+    if (m_files.size() != 1 || !SearchIndex::Indexable(shape.LikePattern)) {
+        return;
+    }
+    const auto& columns = m_layout.Columns();
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const RecordLayout::Column& c) {
+        return EqualsNoCase(c.Name, shape.LikeColumn);
+    });
+    if (column == columns.end() || m_layout.IsBlob(std::uint16_t(column - columns.begin())) ||
+        KindOf(column->Type) != ValueKind::Text) {
+        return;
+    }
+    // The index gives rowid order, which is the scan's order only when SQLite scans the table
+    // itself; should it take an index of the table instead, its order is kept by scanning.
+    Statement plan;
+    if (plan.Prepare(m_connection.Handle(), "EXPLAIN QUERY PLAN " + shape.KeysetSql) != SQLITE_OK ||
+        plan.Step() != SQLITE_ROW) {
+        return;
+    }
+    const std::string detail = plan.Text(3);
+    if (detail.rfind("SCAN ", 0) != 0 || detail.find(" USING ") != std::string::npos ||
+        plan.Step() != SQLITE_DONE) {
+        return;
+    }
+    m_searchFile = m_files.front();
+    m_searchTable = shape.Source.TableName;
+    m_searchColumn = column->Name;
+    m_searchPattern = shape.LikePattern;
+}
+
+void QueryCursor::UseSearchIndex()
+{
+    if (m_searchAsked || m_searchFile.empty()) {
+        return;
+    }
+    m_searchAsked = true;
+    if (auto rowIds =
+            SearchIndex::Instance().FindLike(m_searchFile, m_searchTable, m_searchColumn, m_searchPattern)) {
+        m_keys.Adopt(std::move(*rowIds));
+    }
+}
+
 Status QueryCursor::ReadByRowId(Statement& statement, std::int64_t rowId)
 {
     statement.Reset();
@@ -279,6 +326,7 @@ CursorProperties QueryCursor::Properties() const
 
 Status QueryCursor::Count(std::uint32_t& count)
 {
+    UseSearchIndex();
     if (!m_count && m_byRowId) {
         m_count = m_keys.KnownCount();
     }
@@ -328,6 +376,7 @@ Status QueryCursor::MoveTo(std::uint32_t sequence)
 Status QueryCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties)
 {
     if (m_byRowId) {
+        UseSearchIndex();
         std::int64_t rowId = 0;
         if (const Status status = m_keys.RowIdAt(sequence, rowId); status != kOk) {
             return status;
@@ -404,6 +453,8 @@ void QueryCursor::Forget()
     m_statement.Reset();
     m_position = 0;
     m_keys.Reset();
+    m_searchAsked = false;
+    m_connection.DropRead();
     m_count.reset();
 }
 

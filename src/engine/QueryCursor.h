@@ -3,6 +3,7 @@
 #include "engine/EngineCursor.h"
 #include "engine/QueryGuard.h"
 #include "engine/RowIdSequence.h"
+#include "engine/SqlRewriter.h"
 #include "engine/Sqlite.h"
 
 #include <memory>
@@ -46,6 +47,10 @@ private:
     Status PrepareKeyset(const std::string& keysetSql, const std::string& schema, const std::string& table);
     Status ReadByRowId(Statement& statement, std::int64_t rowId);
     Status Failure(int resultCode, Status fallback);
+    // For "<column> LIKE '<text>'" over a table scanned in rowid order: takes the records from
+    // the search index when one is ready, once per reading of the result.
+    void PrepareSearch(const SqlRewriter::Shape& shape);
+    void UseSearchIndex();
 
     QueryGuard m_guard; // before the connection, whose statements call it
     Connection m_connection;
@@ -62,6 +67,13 @@ private:
     Statement m_row;               // the non-blob fields of one rowid
     std::vector<int> m_rowColumns; // field index of each column of m_row
     std::vector<std::unique_ptr<Statement>> m_blobs;
+
+    // Only for a LIKE that the search index can answer.
+    std::string m_searchFile;
+    std::string m_searchTable;
+    std::string m_searchColumn;
+    std::string m_searchPattern;
+    bool m_searchAsked{false};
 };
 
 } // namespace engine

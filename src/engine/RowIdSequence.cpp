@@ -12,6 +12,8 @@ namespace {
 
 // How far ahead the walk steps before a jump is served by the list instead.
 constexpr std::uint32_t kWalkReach = 4096;
+// How far back from the last record the reverse statement steps; it starts afresh each time.
+constexpr std::uint32_t kReverseReach = 512;
 
 } // namespace
 
@@ -34,6 +36,9 @@ Status RowIdSequence::Prepare(Connection& connection, const std::string& keysetS
 
 std::optional<std::uint32_t> RowIdSequence::KnownCount() const
 {
+    if (m_first) {
+        return m_count;
+    }
     return m_built ? std::optional<std::uint32_t>(std::uint32_t(m_rowIds.size())) : std::nullopt;
 }
 
@@ -44,11 +49,53 @@ void RowIdSequence::Reset()
     m_rowIds.clear();
     m_rowIds.shrink_to_fit();
     m_built = false;
+    m_first.reset();
+    m_expected = 0;
+}
+
+void RowIdSequence::Adopt(std::vector<std::int64_t> rowIds)
+{
+    m_walk.Reset();
+    m_walkPosition = 0;
+    m_first.reset();
+    m_rowIds = std::move(rowIds);
+    m_built = true;
+}
+
+void RowIdSequence::SetComputable(std::int64_t first, std::uint32_t count)
+{
+    m_walk.Reset();
+    m_walkPosition = 0;
+    m_rowIds.clear();
+    m_rowIds.shrink_to_fit();
+    m_built = false;
+    m_first = first;
+    m_count = count;
+}
+
+std::optional<std::int64_t> RowIdSequence::GaplessFrom() const
+{
+    if (m_first) {
+        return m_first;
+    }
+    if (!m_built || m_rowIds.empty()) {
+        return std::nullopt;
+    }
+    const std::int64_t first = m_rowIds.front();
+    for (std::size_t i = 0; i < m_rowIds.size(); ++i) {
+        if (m_rowIds[i] != first + std::int64_t(i)) {
+            return std::nullopt;
+        }
+    }
+    return first;
 }
 
 Status RowIdSequence::Build()
 {
+    // Reserved at the count when it is known, so that the list never grows by copying (which
+    // needs the old and the new list at once) and is never copied to shrink it either.
     std::vector<std::int64_t> rowIds;
+    rowIds.reserve(m_expected);
     Statement scan;
     int rc = scan.Prepare(m_connection->Handle(), m_sql);
     if (rc != SQLITE_OK) {
@@ -60,7 +107,6 @@ Status RowIdSequence::Build()
     if (rc != SQLITE_DONE) {
         return Failure(rc);
     }
-    rowIds.shrink_to_fit();
     m_rowIds = std::move(rowIds);
     m_built = true;
     m_walk.Reset();
@@ -70,6 +116,13 @@ Status RowIdSequence::Build()
 
 Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
 {
+    if (m_first) {
+        if (sequence < 1 || sequence > m_count) {
+            return Fail(kEndOfFile);
+        }
+        rowId = *m_first + sequence - 1;
+        return kOk;
+    }
     if (!m_built) {
         // The end of a read resets the walk.
         if (!m_walk.Busy()) {
@@ -81,6 +134,10 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
         }
         const bool walkable =
             sequence > m_walkPosition ? sequence - m_walkPosition <= kWalkReach : sequence <= kWalkReach;
+        if (!walkable && !m_reverseSql.empty() && sequence >= 1 && sequence <= m_expected &&
+            m_expected - sequence < kReverseReach) {
+            return FromEnd(sequence, rowId);
+        }
         if (walkable) {
             if (sequence < m_walkPosition) {
                 m_walk.Reset();
@@ -109,8 +166,35 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
     return kOk;
 }
 
+Status RowIdSequence::FromEnd(std::uint32_t sequence, std::int64_t& rowId)
+{
+    if (!m_reverse.IsPrepared()) {
+        if (const int rc = m_reverse.Prepare(m_connection->Handle(), m_reverseSql); rc != SQLITE_OK) {
+            return Failure(rc);
+        }
+    }
+    m_reverse.Reset();
+    for (std::uint32_t steps = m_expected - sequence + 1; steps > 0; --steps) {
+        const int rc = m_reverse.Step();
+        if (rc != SQLITE_ROW) {
+            m_reverse.Reset();
+            return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc);
+        }
+    }
+    rowId = m_reverse.Int64(0);
+    m_reverse.Reset();
+    return kOk;
+}
+
 Status RowIdSequence::SequenceOf(std::int64_t rowId, std::uint32_t& sequence)
 {
+    if (m_first) {
+        if (rowId < *m_first || rowId - *m_first >= std::int64_t(m_count)) {
+            return Fail(kRecordNotFound);
+        }
+        sequence = std::uint32_t(rowId - *m_first + 1);
+        return kOk;
+    }
     if (!m_built) {
         if (const Status status = Build(); status != kOk) {
             return status;

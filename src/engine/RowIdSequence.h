@@ -13,7 +13,9 @@ namespace engine {
 // The rowids of a cursor's records in cursor order, from a statement that selects just the
 // rowid (an index-only scan for a table's order or a category's rows). Records near the last
 // one reached are found by stepping that statement; a far jump builds, once, the whole list
-// (8 bytes a record), after which every record is one lookup away.
+// (8 bytes a record, reserved at its final size when the count is known), after which every
+// record is one lookup away. When the rowids are known to run without gaps in cursor order,
+// every position is computed and no list is kept at all.
 class RowIdSequence
 {
 public:
@@ -30,11 +32,30 @@ public:
     // and the next call reads the order afresh.
     void Reset();
 
-    // The record count once the list is built.
+    // The record count once the list is built or the positions are computable.
     std::optional<std::uint32_t> KnownCount() const;
+
+    // The rowids, in cursor order, found by other means (a search index).
+    void Adopt(std::vector<std::int64_t> rowIds);
+
+    // The cursor order is rowid order and the rowids run from `first` without gaps: record k
+    // has rowid first + k - 1. Reset forgets it with the list.
+    void SetComputable(std::int64_t first, std::uint32_t count);
+
+    // Whether the list read last ran without gaps in cursor order, and from which rowid.
+    std::optional<std::int64_t> GaplessFrom() const;
+
+    // The count, when known, so that a list built later is reserved at its size, and records
+    // near the end are found from there (see PrepareReverse).
+    void ExpectCount(std::uint32_t count) { m_expected = count; }
+
+    // The same statement in the opposite order: with the count known, records near the last
+    // one (a jump to the end) are found by stepping back from it instead of listing them all.
+    void PrepareReverse(const std::string& reverseSql) { m_reverseSql = reverseSql; }
 
 private:
     Status Build();
+    Status FromEnd(std::uint32_t sequence, std::int64_t& rowId);
     Status Failure(int resultCode);
 
     Connection* m_connection{nullptr};
@@ -44,6 +65,11 @@ private:
     std::uint32_t m_walkPosition{0};
     std::vector<std::int64_t> m_rowIds;
     bool m_built{false};
+    std::optional<std::int64_t> m_first; // computable positions
+    std::uint32_t m_count{0};            // with m_first
+    std::uint32_t m_expected{0};
+    std::string m_reverseSql;
+    Statement m_reverse; // reset after every use, so that it never keeps the file open
 };
 
 } // namespace engine

@@ -156,6 +156,64 @@ struct Resolved
     bool TopLevel;
 };
 
+std::string UnquoteString(const std::string& text)
+{
+    std::string value;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        value += text[i];
+        if (text[i] == '\'' && text[i + 1] == '\'') {
+            ++i;
+        }
+    }
+    return value;
+}
+
+// Recognises "WHERE [qualifier.]column LIKE 'text'" as all that follows the table reference.
+void DescribeLike(const std::vector<Token>& tokens, const Resolved& table, SqlRewriter::Shape& shape)
+{
+    std::vector<const Token*> rest;
+    for (std::size_t i = NextSignificant(tokens, table.Token + 1); i < tokens.size();
+         i = NextSignificant(tokens, i + 1)) {
+        rest.push_back(&tokens[i]);
+    }
+    while (!rest.empty() && rest.back()->Text == ";") {
+        rest.pop_back();
+    }
+    const auto isName = [](const Token* token) {
+        return token->Kind == TokenKind::Word || token->Kind == TokenKind::QuotedName;
+    };
+    const auto isWord = [](const Token* token, const char* word) {
+        return token->Kind == TokenKind::Word && Upper(token->Text) == word;
+    };
+    std::size_t at = 0;
+    if (at < rest.size() && isWord(rest[at], "AS")) {
+        ++at;
+    }
+    if (at < rest.size() && isName(rest[at]) && !isWord(rest[at], "WHERE")) {
+        ++at; // the alias
+    }
+    if (at >= rest.size() || !isWord(rest[at], "WHERE")) {
+        return;
+    }
+    ++at;
+    const std::size_t left = rest.size() - at;
+    std::string column;
+    if (left == 3 && isName(rest[at])) {
+        column = Unquote(*rest[at]);
+    } else if (left == 5 && isName(rest[at]) && rest[at + 1]->Text == "." && isName(rest[at + 2]) &&
+               (Upper(Unquote(*rest[at])) == Upper(table.Alias) ||
+                Upper(Unquote(*rest[at])) == Upper(table.Table.TableName))) {
+        column = Unquote(*rest[at + 2]);
+    } else {
+        return;
+    }
+    if (!isWord(rest[rest.size() - 2], "LIKE") || rest.back()->Kind != TokenKind::String) {
+        return;
+    }
+    shape.LikeColumn = column;
+    shape.LikePattern = UnquoteString(rest.back()->Text);
+}
+
 // Recognises SELECT * FROM <table> [alias] [WHERE ...] [ORDER BY ...] and nothing fancier.
 void DescribeShape(const std::vector<Token>& tokens, const std::vector<Resolved>& resolved,
                    SqlRewriter::Shape& shape)
@@ -217,6 +275,7 @@ void DescribeShape(const std::vector<Token>& tokens, const std::vector<Resolved>
     shape.SingleTable = true;
     shape.KeysetSql = std::move(keyset);
     shape.Source = resolved.front().Table;
+    DescribeLike(tokens, resolved.front(), shape);
 }
 
 } // namespace

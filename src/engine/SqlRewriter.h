@@ -30,6 +30,10 @@ public:
         bool SingleTable{false};
         std::string KeysetSql; // the statement selecting only the table's rowid
         Table Source;
+        // When the WHERE clause is a single `<column> LIKE '<text>'` and nothing follows it:
+        // the column's name as written (without quotes or qualifier) and the pattern's text.
+        std::string LikeColumn;
+        std::string LikePattern;
     };
 
     static std::string Rewrite(const std::string& sql, const Resolver& resolve, Shape* shape = nullptr);

@@ -1,6 +1,8 @@
 #include "engine/TableCursor.h"
 
 #include "engine/ErrorState.h"
+#include "engine/SearchIndex.h"
+#include "engine/TableFacts.h"
 
 #include <sqlite3.h>
 
@@ -78,11 +80,15 @@ Status TableCursor::Open(const std::string& directory, const std::string& tableN
             }
             opened->m_keyFields.push_back(std::uint16_t(column - table.Columns.begin() + 1));
             opened->m_orderBy += QuoteIdentifier(column->Name) + (chosen->Descending ? " DESC, " : ", ");
+            opened->m_reverseOrderBy +=
+                QuoteIdentifier(column->Name) + (chosen->Descending ? ", " : " DESC, ");
         }
         // Ties of a non-unique index are ordered by rowid, as the index itself stores them.
         opened->m_orderBy += "rowid";
+        opened->m_reverseOrderBy += "rowid DESC";
     } else {
         opened->m_orderBy = "rowid";
+        opened->m_reverseOrderBy = "rowid DESC";
     }
     if (const Status status = opened->Prepare(); status != kOk) {
         return status;
@@ -124,6 +130,7 @@ Status TableCursor::Prepare()
         status != kOk) {
         return status;
     }
+    m_order.PrepareReverse("SELECT rowid FROM " + table + " ORDER BY " + m_reverseOrderBy);
     m_blobs.resize(m_layout.FieldCount());
     return kOk;
 }
@@ -151,8 +158,84 @@ Status TableCursor::Count(std::uint32_t& count)
     return CountRows(count);
 }
 
+void TableCursor::LoadFacts()
+{
+    m_factsKept = 0;
+    m_factsIdentity = IdentityOf(m_table.FilePath);
+    if (!m_factsIdentity || !m_factsIdentity->Settled()) {
+        m_factsIdentity.reset();
+        return;
+    }
+    const std::optional<TableFacts> facts = TableFacts::Load(*m_factsIdentity, m_table.TableName, m_orderBy);
+    if (!facts) {
+        return;
+    }
+    m_count = facts->Count;
+    m_factsKept = 1;
+    if (facts->GaplessFrom && !m_order.KnownCount()) {
+        m_order.SetComputable(*facts->GaplessFrom, facts->Count);
+        m_factsKept = 2;
+    }
+}
+
+void TableCursor::LearnOrderInBackground()
+{
+    if (!m_factsIdentity) {
+        return;
+    }
+    // Whether positions are computable needs a walk over the whole order; done on the
+    // engine's worker, a far jump after it has finished lists nothing even on the first run.
+    SearchIndex::Instance().RunInBackground(
+        [path = m_table.FilePath, identity = *m_factsIdentity, table = m_table.TableName, order = m_orderBy](
+            const std::atomic<bool>& stop) { TableFacts::Learn(path, identity, table, order, stop); });
+}
+
+void TableCursor::AdoptLearntFacts()
+{
+    if (!m_factsIdentity || m_factsKept >= 2 || !m_count || m_order.KnownCount()) {
+        return;
+    }
+    const std::optional<TableFacts> learnt =
+        TableFacts::Learnt(*m_factsIdentity, m_table.TableName, m_orderBy);
+    if (!learnt) {
+        return;
+    }
+    if (learnt->Count != *m_count) {
+        return;
+    }
+    if (learnt->GaplessFrom) {
+        m_order.SetComputable(*learnt->GaplessFrom, learnt->Count);
+        m_order.ExpectCount(*m_count);
+    }
+    // Kept again, in case the count alone was kept after the worker had written it.
+    learnt->Store(*m_factsIdentity, m_table.TableName, m_orderBy);
+    m_factsKept = 2;
+}
+
+void TableCursor::RememberFacts()
+{
+    const bool orderKnown = m_order.KnownCount().has_value();
+    if (!m_factsIdentity || !m_count || m_factsKept >= (orderKnown ? 2 : 1)) {
+        return;
+    }
+    if (IdentityOf(m_table.FilePath) != m_factsIdentity) {
+        m_factsIdentity.reset();
+        return;
+    }
+    TableFacts facts;
+    facts.Count = *m_count;
+    if (orderKnown) {
+        facts.GaplessFrom = m_order.GaplessFrom();
+    }
+    facts.Store(*m_factsIdentity, m_table.TableName, m_orderBy);
+    m_factsKept = orderKnown ? 2 : 1;
+}
+
 Status TableCursor::CountRows(std::uint32_t& count)
 {
+    if (!m_count && !m_writable) {
+        LoadFacts();
+    }
     if (!m_count) {
         if (const auto known = m_order.KnownCount()) {
             m_count = known;
@@ -170,18 +253,24 @@ Status TableCursor::CountRows(std::uint32_t& count)
             const auto rows = statement.Int64(0);
             m_count =
                 std::uint32_t(std::min<std::int64_t>(rows, std::numeric_limits<std::uint32_t>::max() - 1));
+            RememberFacts();
+            LearnOrderInBackground();
         }
+        RememberFacts();
     }
+    m_order.ExpectCount(*m_count);
     count = *m_count;
     return kOk;
 }
 
 Status TableCursor::Read(std::uint32_t sequence, std::uint8_t* record, RecordProperties& properties)
 {
+    AdoptLearntFacts();
     std::int64_t rowId = 0;
     if (const Status status = m_order.RowIdAt(sequence, rowId); status != kOk) {
         return status;
     }
+    RememberFacts();
     properties.SequenceNumber = sequence;
     properties.PhysicalRecordNumber = std::uint32_t(rowId);
     m_readSequence = sequence;
@@ -273,10 +362,12 @@ Status TableCursor::SetToKey(KeySearch search, std::uint16_t fieldCount, const F
     if (rc != SQLITE_ROW) {
         return Failure(rc, kTableCorrupt);
     }
+    AdoptLearntFacts();
     std::uint32_t sequence = 0;
     if (const Status status = m_order.SequenceOf(find.Int64(0), sequence); status != kOk) {
         return status;
     }
+    RememberFacts();
     SetPosition(sequence);
     return kOk;
 }
@@ -315,6 +406,7 @@ void TableCursor::Forget()
     }
     m_order.Reset();
     m_count.reset();
+    m_factsIdentity.reset();
     m_readSequence = 0;
 }
 
@@ -393,6 +485,7 @@ Status TableCursor::RefuseChange() const
 void TableCursor::Renumber()
 {
     m_count.reset();
+    m_factsIdentity.reset();
     m_readSequence = 0;
 }
 

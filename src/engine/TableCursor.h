@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineCursor.h"
+#include "engine/FileIdentity.h"
 #include "engine/RowIdSequence.h"
 #include "engine/Sqlite.h"
 #include "engine/TableEditor.h"
@@ -63,6 +64,14 @@ private:
     Status Prepare();
     Status Failure(int resultCode, Status fallback);
     Status CountRows(std::uint32_t& count);
+    // The count and computable positions kept for the file as it is now, if any.
+    void LoadFacts();
+    // Keeps what this reading of the file has learnt about it for the next opening.
+    void RememberFacts();
+    // Asks the engine's worker to find out whether positions are computable, and takes its
+    // answer once it is there.
+    void LearnOrderInBackground();
+    void AdoptLearntFacts();
     // Forgets the order and count after remembering the current record.
     void Forget();
     // Forget, and end every read of the file.
@@ -92,7 +101,12 @@ private:
     std::int64_t m_readRowId{0};
     std::vector<std::uint16_t> m_keyFields; // 1-based
     std::string m_orderBy;                  // ORDER BY clause of the cursor's order
+    std::string m_reverseOrderBy;           // and of the opposite order
     std::optional<std::uint32_t> m_count;
+    // The state of the file that the count and the order were read from; none while the file
+    // is too freshly written for facts about it to be kept.
+    std::optional<FileIdentity> m_factsIdentity;
+    int m_factsKept{0}; // 1: the count, 2: the count and the order
     RowIdSequence m_order;
     Statement m_row;                                 // the non-blob fields of one rowid
     std::vector<int> m_rowColumns;                   // field index of each column of m_row

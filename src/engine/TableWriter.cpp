@@ -43,6 +43,12 @@ struct TableWriter::Impl
         }
     }
 
+    std::string TableName() const
+    {
+        return Schema.TableName.empty() ? TableNameForFile(fs::path(Target).filename().string())
+                                        : Schema.TableName;
+    }
+
     Status Sqlite(int rc, const std::string& what)
     {
         Failed = true;
@@ -152,7 +158,7 @@ Status TableWriter::Create(const std::string& filePath, const TableSchema& schem
         status != kOk) {
         return status;
     }
-    const std::string tableName = TableNameForFile(fs::path(impl->Target).filename().string());
+    const std::string tableName = impl->TableName();
     std::string create = "CREATE TABLE " + QuoteIdentifier(tableName) + " (";
     const IndexSchema* primary = nullptr;
     for (const IndexSchema& index : schema.Indexes) {
@@ -239,7 +245,7 @@ Status TableWriter::Finish()
     }
     Impl& impl = *m_impl;
     impl.Insert.Finalize();
-    const std::string tableName = TableNameForFile(fs::path(impl.Target).filename().string());
+    const std::string tableName = impl.TableName();
     for (const IndexSchema& index : impl.Schema.Indexes) {
         if (index.Primary) {
             continue;

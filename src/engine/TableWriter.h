@@ -30,6 +30,8 @@ struct IndexSchema
 
 struct TableSchema
 {
+    // The table inside the file; empty: the file's base name in capitals ("qa.db" holds QA).
+    std::string TableName;
     std::vector<ColumnSchema> Columns;
     std::vector<IndexSchema> Indexes;
 };
@@ -37,8 +39,8 @@ struct TableSchema
 // Writes a new table file in the engine's format, record by record, and puts it in place
 // atomically: everything goes to a temporary file beside the target, which Finish renames
 // over it. A writer destroyed before Finish (or after a failure) removes its temporary file
-// and leaves any existing target untouched. The table inside is named after the file's base
-// name in capitals ("qa.db" holds QA).
+// and leaves any existing target untouched. The table inside is the schema's TableName, or
+// named after the file's base name in capitals.
 class TableWriter
 {
 public:

@@ -24,12 +24,19 @@ bool IsWordEnd(const String& buffer, qsizetype end)
     return end == buffer.size() || IsSeparatorAt(buffer, end);
 }
 
-// The case map: folding the whole text at once (rather than each character as it is compared)
-// keeps surrogate pairs together, so letters beyond the basic plane fold exactly as the search
-// text does. Folding is one character for one character, so every offset stays valid.
-String CaseMapped(const String& text, bool matchCase)
+// The case map, applied to the characters compared only: each folds exactly as it does in the
+// whole text upper-cased (surrogate pairs as one character), one character for one character,
+// so offsets stay those of the text.
+bool MatchesAt(const String& buffer, qsizetype position, const String& s, bool matchCase)
 {
-    return matchCase ? text : AnsiUpperCase(text);
+    const qsizetype length = s.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = matchCase ? buffer[position + i] : AnsiUpperCharAt(buffer, position + i);
+        if (c != s[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CanTakeFocus(const TWinControl& control)
@@ -102,14 +109,15 @@ std::optional<int> FindInBuffer(const String& buffer, int selStart, int selLengt
 
     const bool matchCase = options.Contains(frMatchCase);
     const bool wholeWord = options.Contains(frWholeWord);
-    const String mapped = CaseMapped(buffer, matchCase);
-    s = CaseMapped(s, matchCase);
+    if (!matchCase) {
+        s = AnsiUpperCase(s);
+    }
 
     while (count >= 0) {
         if (wholeWord) {
             SkipToWordStart(buffer, position, count, direction);
         }
-        const bool matches = std::equal(s.cbegin(), s.cend(), mapped.cbegin() + position);
+        const bool matches = MatchesAt(buffer, position, s, matchCase);
         // The word tests look at the text itself, not its folded form, so that folding cannot
         // turn a separator into a letter.
         if (matches &&

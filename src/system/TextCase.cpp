@@ -45,3 +45,27 @@ QChar AnsiUpperChar(QChar c)
     const char32_t mapped = QChar::toUpper(char32_t(c.unicode()));
     return QChar::requiresSurrogates(mapped) ? c : QChar(static_cast<char16_t>(mapped));
 }
+
+QChar AnsiUpperCharAt(const String& text, qsizetype index)
+{
+    const QChar c = text[index];
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        return u >= u'a' && u <= u'z' ? QChar(char16_t(u - (u'a' - u'A'))) : c;
+    }
+    // The pairs are those AnsiUpperCase forms: a high surrogate with the low one after it.
+    qsizetype high = -1;
+    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+        high = index;
+    } else if (c.isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate()) {
+        high = index - 1;
+    }
+    if (high >= 0) {
+        const char32_t mapped = QChar::toUpper(QChar::surrogateToUcs4(text[high], text[high + 1]));
+        if (!QChar::requiresSurrogates(mapped)) {
+            return c;
+        }
+        return QChar(high == index ? QChar::highSurrogate(mapped) : QChar::lowSurrogate(mapped));
+    }
+    return AnsiUpperChar(c);
+}

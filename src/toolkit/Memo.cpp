@@ -150,6 +150,11 @@ TCustomMemo::TCustomMemo(TComponent* owner)
     ForwardEventsFrom(editor->viewport());
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
                      [this] { RunGuarded([this] { Change(); }); });
+    // The document's own notice, which a blocker on the editor does not hold back.
+    QObject::connect(editor->document(), &QTextDocument::contentsChanged, editor, [this] {
+        m_textKnown = false;
+        m_knownText.clear();
+    });
     UpdateWrap();
     SetBounds(0, 0, 185, 89);
 }
@@ -181,7 +186,14 @@ QPlainTextEdit* TCustomMemo::PropertyEditor() const
 
 String TCustomMemo::Text() const
 {
-    return m_textPending ? m_pendingText : Editor()->toPlainText();
+    if (m_textPending) {
+        return m_pendingText;
+    }
+    if (!m_textKnown) {
+        m_knownText = Editor()->toPlainText();
+        m_textKnown = true;
+    }
+    return m_knownText;
 }
 
 void TCustomMemo::SetText(const String& text)

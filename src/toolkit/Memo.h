@@ -87,6 +87,10 @@ private:
     // A text set while the memo is hidden, not yet in the editor (see Editor()).
     mutable bool m_textPending{false};
     mutable String m_pendingText;
+    // The editor's text as Text() last read it, until the document changes: asking for the
+    // text of a long answer again (a search per key press) costs no copy out of the editor.
+    mutable String m_knownText;
+    mutable bool m_textKnown{false};
     TScrollStyle m_scrollBars{ssNone};
     bool m_wordWrap{true};
     TAlignment m_alignment{taLeftJustify};

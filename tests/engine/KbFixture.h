@@ -46,6 +46,12 @@ inline const std::vector<testsupport::KbRecord>& SampleRows()
     return rows;
 }
 
+// A record of the category "General" whose other texts follow from its topic.
+inline testsupport::KbRecord Record(std::int64_t number, const std::string& topic)
+{
+    return {number, topic, "kw " + topic, "General", "1.0", "Question about " + topic, "answer"};
+}
+
 // A temporary folder holding the sample rows as qa.db, opened as a directory database, with
 // an engine configuration of its own.
 class KbFolderTest : public ::testing::Test

@@ -1,5 +1,10 @@
 #include "KbGenerator.h"
 
+#include "engine/Cursor.h"
+#include "engine/Database.h"
+#include "support/EngineOnOwnConfig.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,4 +49,29 @@ TEST(KbGenerator, SameSeedSameRecordsWithinTheFieldSizesInEveryCategory)
     // Long enough answers that a million records make a file of about 2.7 GB.
     EXPECT_GT(answerBytes / kRecords, 1500u);
     EXPECT_LT(answerBytes / kRecords, 2200u);
+}
+
+// A knowledge base is written under whatever name the user gives and opens as qa.db once it
+// bears that name.
+TEST(KbGenerator, AFileWrittenUnderAnyNameServesAsQaDb)
+{
+    testsupport::TempDir dir;
+    testsupport::EngineOnOwnConfig ownEngine(dir / "engine.cfg");
+    for (const char* name : {"kb1m.db", "qa.db", "Other Name.db"}) {
+        const auto written = dir / "out" / name;
+        std::filesystem::create_directories(written.parent_path());
+        ASSERT_EQ(kbgen::GenerateKb(written, 25, 3), "");
+        std::filesystem::create_directories(dir / "kb");
+        std::filesystem::rename(written, dir / "kb" / "qa.db");
+        engine::DatabaseHandle db = 0;
+        ASSERT_EQ(engine::OpenDirectoryDatabase((dir / "kb").c_str(), db), engine::kOk);
+        engine::CursorHandle cursor = 0;
+        ASSERT_EQ(engine::OpenTable(db, "qa.db", "Number", cursor), engine::kOk) << name;
+        std::uint32_t count = 0;
+        EXPECT_EQ(engine::GetRecordCount(cursor, count), engine::kOk);
+        EXPECT_EQ(count, 25u) << name;
+        engine::CursorHandle query = 0;
+        EXPECT_EQ(engine::OpenQuery(db, "SELECT * FROM QA WHERE CATEGORY = 'SQL'", query), engine::kOk) << name;
+        engine::CloseDatabase(db);
+    }
 }

@@ -115,7 +115,7 @@ std::string GenerateKb(const std::filesystem::path& output, std::uint64_t record
         return "too many records";
     }
     engine::TableWriter writer;
-    if (const engine::Status status = writer.Create(output.string(), engine::KnowledgeBaseSchema());
+    if (const engine::Status status = writer.Create(output.string(), engine::KnowledgeBaseFileSchema());
         status != engine::kOk) {
         return engine::ErrorMessage(status);
     }

@@ -403,7 +403,7 @@ ImportResult Import(const ImportOptions& options)
     }
     engine::TableWriter writer;
     if (!options.DryRun) {
-        if (const engine::Status status = writer.Create(options.Output.string(), engine::KnowledgeBaseSchema());
+        if (const engine::Status status = writer.Create(options.Output.string(), engine::KnowledgeBaseFileSchema());
             status != engine::kOk) {
             result.Problems.push_back(options.Output.string() + ": cannot be written: " + engine::ErrorMessage(status));
             return result;

@@ -1,0 +1,279 @@
+// What the engine keeps about a knowledge base in its cache, against SQLite's own work on the
+// same file, side by side in one run: (a) a locate LIKE through the search index against the
+// plain statement (count and first row), (b) the first far jump after opening (the last rows
+// of the Number order) against a bare ORDER BY Number DESC LIMIT n, with the kept positions
+// and, once, without them. Runs alternate between the two sides; figures are medians with the
+// file in the page cache. The first run on a file builds the search index (tens of seconds).
+//
+//   search_bench <qa.db> [more qa.db files]
+#include "engine/Cursor.h"
+#include "engine/Database.h"
+#include "engine/Engine.h"
+#include "engine/SearchIndex.h"
+
+#include <sqlite3.h>
+
+#include <malloc.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRuns = 7;
+constexpr int kShownRows = 30;
+const char* const kPattern = "%register%";
+
+std::string g_file;
+std::string g_dir;
+std::uint64_t g_sink = 0;
+
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "search_bench: %s failed\n", what);
+        std::exit(1);
+    }
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Compare(const char* name, const std::function<void()>& engineWork,
+             const std::function<void()>& sqliteWork, int runs = kRuns)
+{
+    std::vector<double> engineTimes;
+    std::vector<double> sqliteTimes;
+    for (int i = 0; i < runs; ++i) {
+        engineTimes.push_back(Milliseconds(engineWork));
+        sqliteTimes.push_back(Milliseconds(sqliteWork));
+    }
+    const double e = Median(engineTimes);
+    const double s = Median(sqliteTimes);
+    std::printf("%-52s engine %9.3f ms   sqlite %9.3f ms   engine/sqlite %6.3f\n", name, e, s, e / s);
+}
+
+void ReadFields(engine::CursorHandle cursor, std::vector<std::uint8_t>& record)
+{
+    for (std::uint16_t field = 1; field <= 5; ++field) {
+        engine::FieldValue value;
+        bool blank = true;
+        engine::GetField(cursor, field, record.data(), value, blank);
+        g_sink += value.index();
+    }
+}
+
+std::vector<std::uint8_t> Buffer(engine::CursorHandle cursor)
+{
+    engine::CursorProperties properties;
+    engine::GetCursorProperties(cursor, properties);
+    return std::vector<std::uint8_t>(properties.RecordSize);
+}
+
+// The locate dialog's statement: its count and first row.
+void EngineLocate()
+{
+    engine::DatabaseHandle db = 0;
+    engine::CursorHandle cursor = 0;
+    Check(engine::OpenDirectoryDatabase(g_dir.c_str(), db) == engine::kOk, "open database");
+    const std::string sql =
+        std::string("SELECT * FROM \"qa.db\" t WHERE t.\"Topic\" LIKE '") + kPattern + "'";
+    Check(engine::OpenQuery(db, sql.c_str(), cursor) == engine::kOk, "open query");
+    std::uint32_t count = 0;
+    Check(engine::GetRecordCount(cursor, count) == engine::kOk, "count");
+    g_sink += count;
+    auto record = Buffer(cursor);
+    Check(engine::GetNextRecord(cursor, engine::kNoLock, record.data(), nullptr) == engine::kOk, "first hit");
+    ReadFields(cursor, record);
+    engine::CloseDatabase(db);
+}
+
+sqlite3* SqliteOpen()
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(g_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, "sqlite open");
+    return db;
+}
+
+void SqliteRows(sqlite3* db, const std::string& sql, int columns)
+{
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, sql.c_str());
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            g_sink += std::uint64_t(sqlite3_column_bytes(statement, i));
+        }
+    }
+    sqlite3_finalize(statement);
+}
+
+void SqliteLocate()
+{
+    sqlite3* db = SqliteOpen();
+    const std::string sql = std::string("SELECT * FROM QA t WHERE t.\"Topic\" LIKE '") + kPattern + "'";
+    SqliteRows(db, "SELECT COUNT(*) FROM (" + sql + ")", 1);
+    SqliteRows(db, sql + " LIMIT 1", 5);
+    sqlite3_close(db);
+}
+
+// Opening the table as the grid does (count, first page), outside the clock; then the far jump
+// to the last record and the rows a grid shows there.
+struct EngineTable
+{
+    EngineTable()
+    {
+        Check(engine::OpenDirectoryDatabase(g_dir.c_str(), db) == engine::kOk, "open database");
+        Check(engine::OpenTable(db, "qa.db", "Number", cursor) == engine::kOk, "open table");
+        Check(engine::GetRecordCount(cursor, count) == engine::kOk, "count");
+        record = Buffer(cursor);
+        ReadRows(1);
+    }
+    ~EngineTable() { engine::CloseDatabase(db); }
+    void ReadRows(std::uint32_t first)
+    {
+        engine::HoldRead(cursor);
+        Check(engine::SetToSequenceNumber(cursor, first) == engine::kOk, "move");
+        engine::GetRecord(cursor, engine::kNoLock, record.data(), nullptr);
+        ReadFields(cursor, record);
+        for (int i = 1; i < kShownRows; ++i) {
+            if (engine::GetNextRecord(cursor, engine::kNoLock, record.data(), nullptr) != engine::kOk) {
+                break;
+            }
+            ReadFields(cursor, record);
+        }
+        engine::ReleaseRead(cursor);
+    }
+    void JumpToLast()
+    {
+        Check(engine::SetToSequenceNumber(cursor, count) == engine::kOk, "last");
+        engine::GetRecord(cursor, engine::kNoLock, record.data(), nullptr);
+        ReadRows(count - kShownRows + 1);
+    }
+    engine::DatabaseHandle db{0};
+    engine::CursorHandle cursor{0};
+    std::uint32_t count{0};
+    std::vector<std::uint8_t> record;
+};
+
+void SqliteLastRows(sqlite3* db)
+{
+    SqliteRows(db,
+               "SELECT Number, Topic, Keywords, Category, Ver FROM QA ORDER BY Number DESC LIMIT " +
+                   std::to_string(kShownRows),
+               5);
+}
+
+long PeakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void RemoveKeptFacts()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const fs::path cache = xdg && *xdg ? fs::path(xdg) : fs::path(std::getenv("HOME")) / ".cache";
+    std::error_code error;
+    fs::remove_all(cache / "vellumar" / "facts", error);
+}
+
+void BenchFile(const std::string& file)
+{
+    g_file = file;
+    g_dir = fs::path(file).parent_path().string();
+    std::printf("%s: %.2f GB\n", file.c_str(), double(fs::file_size(file)) / 1e9);
+    // Warm the page cache so that every run reads from memory.
+    sqlite3* warm = SqliteOpen();
+    SqliteRows(warm, "SELECT COUNT(*) FROM QA WHERE length(Topic) >= 0", 1);
+    sqlite3_close(warm);
+
+    // The index is built by the engine's worker after the first search asks for it.
+    const double build = Milliseconds([] {
+        EngineLocate();
+        engine::SearchIndex::Instance().WaitUntilIdle();
+    });
+    std::printf("%-52s %9.0f ms (0 when already in the cache)\n", "search index checked or built", build);
+    Compare("(a) locate LIKE '%register%': count + first row", EngineLocate, SqliteLocate);
+
+    // The first far jump of a fresh session: without kept facts it lists every position once.
+    RemoveKeptFacts();
+    {
+        const long rssBefore = PeakRssKb();
+        const std::size_t heapBefore = mallinfo2().uordblks;
+        EngineTable table;
+        const double first = Milliseconds([&] { table.JumpToLast(); });
+        const double perRecord = double(mallinfo2().uordblks - heapBefore) / table.count;
+        std::printf("%-52s engine %9.3f ms   %.1f bytes a record, peak RSS +%ld kB\n",
+                    "(b) first far jump, nothing kept (once)", first, perRecord, PeakRssKb() - rssBefore);
+    }
+    // The same to the middle (a scroll-bar drag) right after opening, before the engine's
+    // worker has walked the order: the positions are listed once.
+    RemoveKeptFacts();
+    {
+        EngineTable table;
+        const double middle = Milliseconds([&] { table.ReadRows(table.count / 2); });
+        std::printf("%-52s engine %9.3f ms\n", "(b) first jump to the middle, nothing kept (once)", middle);
+        engine::SearchIndex::Instance().WaitUntilIdle();
+    }
+    sqlite3* db = SqliteOpen();
+    // Each round jumps in a table of its own, opened beforehand, so that only the jump is timed.
+    std::vector<std::unique_ptr<EngineTable>> tables;
+    for (int i = 0; i < kRuns; ++i) {
+        tables.push_back(std::make_unique<EngineTable>());
+    }
+    std::size_t next = 0;
+    Compare(
+        "(b) first far jump with kept facts (Last + 30 rows)", [&] { tables[next++]->JumpToLast(); },
+        [&] { SqliteLastRows(db); });
+    tables.clear();
+    {
+        const std::size_t heapBefore = mallinfo2().uordblks;
+        EngineTable table;
+        table.JumpToLast();
+        std::printf("%-52s %.2f bytes a record\n", "(b) memory of the positions with kept facts",
+                    double(mallinfo2().uordblks - heapBefore) / table.count);
+    }
+    sqlite3_close(db);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: search_bench <qa.db> [more qa.db files]\n");
+        return 2;
+    }
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    const std::string cfg = (fs::temp_directory_path() / "search-bench-engine.cfg").string();
+    engine::StartEngine(cfg.c_str());
+    for (int i = 1; i < argc; ++i) {
+        Check(fs::path(argv[i]).filename() == "qa.db", "the file must be named qa.db");
+        BenchFile(argv[i]);
+    }
+    std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
+    engine::StopEngine();
+    return 0;
+}

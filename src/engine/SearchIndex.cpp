@@ -230,7 +230,7 @@ std::optional<std::vector<std::int64_t>> SearchIndex::FindLike(const std::string
     if (!m_reader || m_reader->Key != key || m_reader->Generation != generation) {
         m_reader.reset();
         auto reader = std::make_unique<Reader>();
-        ok = OpenReadOnly(cacheFile, reader->Database) == kOk &&
+        ok = OpenReadOnlyFile(cacheFile, reader->Database) == kOk &&
              reader->Database.Execute("PRAGMA mmap_size = 4294967296", "") == kOk &&
              reader->Find.Prepare(reader->Database.Handle(), "SELECT rowid FROM idx WHERE idx MATCH ?1") ==
                  SQLITE_OK &&
@@ -418,7 +418,7 @@ bool SearchIndex::Verify(const std::string& cacheFile, const FileIdentity& ident
     bool good = false;
     {
         Connection connection;
-        if (OpenReadOnly(cacheFile, connection) == kOk) {
+        if (OpenReadOnlyFile(cacheFile, connection) == kOk) {
             sqlite3* db = connection.Handle();
             sqlite3_progress_handler(db, 1000, StopWhenAsked, &m_stop);
             Statement check;
@@ -443,7 +443,7 @@ bool SearchIndex::Build(const std::string& cacheFile, const FileIdentity& identi
     {
         Connection source;
         Connection target;
-        if (OpenReadOnly(job.FilePath, source) != kOk || target.OpenForWriting(temporary) != kOk) {
+        if (OpenReadOnlyFile(job.FilePath, source) != kOk || target.OpenForWriting(temporary) != kOk) {
             std::error_code error;
             std::filesystem::remove(temporary, error);
             return false;

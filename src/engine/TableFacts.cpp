@@ -50,7 +50,7 @@ void TableFacts::Learn(const std::string& filePath, const FileIdentity& identity
                        const std::string& order, const std::atomic<bool>& stop)
 {
     Connection connection;
-    if (OpenReadOnly(filePath, connection) != kOk) {
+    if (OpenReadOnlyFile(filePath, connection) != kOk) {
         return;
     }
     sqlite3_progress_handler(connection.Handle(), 1000, StopWhenAsked,

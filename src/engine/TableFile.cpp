@@ -378,20 +378,8 @@ bool CopyMatches(Connection& connection, const TableFile& table, const ParadoxTa
 
 Status OpenCopy(const std::string& copyPath, Connection& connection, TableFile& table, const ParadoxTable& source)
 {
-    if (const Status status = OpenWithFlags(copyPath, SQLITE_OPEN_READONLY, connection); status != kOk) {
+    if (const Status status = OpenReadOnlyFile(copyPath, connection); status != kOk) {
         return status;
-    }
-    FileHeader header;
-    if (const Status status = ReadHeader(connection, copyPath, header); status != kOk) {
-        return status;
-    }
-    // The copies are written in rollback-journal mode; anything else is not one of ours.
-    bool walMode = false;
-    if (const Status status = CheckHeader(header, copyPath, walMode); status != kOk) {
-        return status;
-    }
-    if (walMode) {
-        return Fail(kTableCorrupt, "Datei: " + copyPath);
     }
     if (const Status status = ReadColumns(connection, table, "Datei: " + copyPath); status != kOk) {
         return status;

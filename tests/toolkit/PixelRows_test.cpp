@@ -95,9 +95,15 @@ TEST(PixelRows, RegisteredRowsAreDrawnForAFinerScreenUntilThePictureChanges)
     ASSERT_TRUE(part);
     EXPECT_EQ(*part, drawn->copy(4, 0, 4, 4));
     EXPECT_FALSE(DrawnPictureAt(bitmap.Image(), QRect(0, 0, 4, 4), 1.0));
+    // A copy is the same picture, drawn the same way.
+    TBitmap copy;
+    copy.Assign(bitmap);
+    EXPECT_EQ(DrawnPictureAt(copy.Image(), QRect(0, 0, 4, 4), 2.0), drawn);
     // Drawn on, the picture is its own pixels from then on.
     bitmap.Canvas().SetPixel(0, 0, clWhite);
     EXPECT_FALSE(DrawnPictureAt(bitmap.Image(), QRect(0, 0, 4, 4), 2.0));
+    EXPECT_TRUE(DrawnPictureAt(copy.Image(), QRect(0, 0, 4, 4), 2.0));
+    EXPECT_EQ(copy.Canvas().Pixel(0, 0), clOlive);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,19 +58,22 @@ QImage Rendered(TControl& control)
     return control.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// What a glyph button must show at ratio 2: the picture of its glyph drawn at that ratio from
-// the glyph's own description, its transparent ground left open (alpha 0). A glyph without a
-// disabled image of its own is engraved when disabled: its dark pixels in shadow over their
-// highlight one logical pixel down and right.
+// The image of its glyph that a button shows, drawn for ratio 2 from the glyph's own
+// description; null when the glyph is no drawn picture.
 QImage GlyphAtRatioTwo(const TSpeedButton& button)
 {
     const TBitmap& glyph = button.Glyph();
     const int count = button.NumGlyphs();
     const int w = glyph.Width() / count;
     const int index = !button.Enabled() && count > 1 ? 1 : 0;
-    return PictureAtRatio(glyph.Image(), QRect(index * w, 0, w, glyph.Height()), 2.0);
+    const std::optional<QImage> drawn =
+        DrawnPictureAt(glyph.Image(), QRect(index * w, 0, w, glyph.Height()), 2.0);
+    return drawn ? *drawn : QImage();
 }
 
+// What the button must show at ratio 2: that picture with its transparent ground left open
+// (alpha 0). A glyph without a disabled image of its own is engraved when disabled: its dark
+// pixels in shadow over their highlight one logical pixel down and right.
 QImage ExpectedGlyph(const TSpeedButton& button, const QImage& picture)
 {
     const TBitmap& glyph = button.Glyph();
@@ -126,6 +130,7 @@ bool Shows(const QImage& render, const QImage& expected)
 void ExpectFullResolution(const TSpeedButton& button, const QImage& render, const std::string& what)
 {
     const QImage picture = GlyphAtRatioTwo(button);
+    ASSERT_FALSE(picture.isNull()) << what << " is not drawn from its own description";
     EXPECT_TRUE(Shows(render, ExpectedGlyph(button, picture)))
         << what << " does not show its picture drawn for ratio 2";
     if (FinerBlocks(picture) > 0) {

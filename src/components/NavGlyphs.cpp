@@ -1,6 +1,6 @@
 #include "components/NavGlyphs.h"
 
-#include "toolkit/BitmapResources.h"
+#include "toolkit/PixelRows.h"
 
 #include <iterator>
 #include <string>
@@ -151,7 +151,7 @@ void RegisterNavGlyphs()
             for (const std::string& line : lines) {
                 text.push_back(line.c_str());
             }
-            RegisterBitmapResource(String::fromLatin1("DBX_") + String::fromLatin1(shape.Kind), text);
+            RegisterPixelRowsResource(String::fromLatin1("DBX_") + String::fromLatin1(shape.Kind), text);
         }
         return true;
     }();

@@ -1,6 +1,6 @@
 #include "data/NavigatorGlyphs.h"
 
-#include "toolkit/BitmapResources.h"
+#include "toolkit/PixelRows.h"
 
 #include <iterator>
 
@@ -170,7 +170,7 @@ void RegisterNavigatorGlyphs()
 {
     static const bool registered = [] {
         for (const Glyph& glyph : kGlyphs) {
-            RegisterBitmapResource(String::fromLatin1(glyph.Name), std::span(glyph.Lines, glyph.Count));
+            RegisterPixelRowsResource(String::fromLatin1(glyph.Name), std::span(glyph.Lines, glyph.Count));
         }
         return true;
     }();

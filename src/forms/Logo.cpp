@@ -29,23 +29,39 @@ constexpr PaletteEntry kPalette[] = {
     {'R', "#FF0000"}, // ribbon
 };
 
+// The logo at some number of device pixels to each logical pixel. Every device pixel takes the
+// colour the drawing gives the logical point at its centre, so at ratio 1 the drawing is
+// sampled at the logical pixels themselves and on finer screens its curves stay smooth.
+// Shapes are described in logical coordinates; an edge that at ratio 1 falls between pixels
+// n - 1 and n lies at n - 0.5.
 class Picture
 {
 public:
-    Picture() : m_rows(kLogoSize, std::string(kLogoSize, 'n')) {}
-
-    void Set(int x, int y, char key)
+    explicit Picture(double ratio)
+        : m_ratio(ratio), m_size(static_cast<int>(std::ceil(kLogoSize * ratio))),
+          m_rows(m_size, std::string(m_size, 'n'))
     {
-        if (x >= 0 && y >= 0 && x < kLogoSize && y < kLogoSize) {
-            m_rows[y][x] = key;
+    }
+
+    // Calls colour(x, y, column, row, key) for every device pixel, x and y the logical point
+    // at its centre and key its colour so far; a colour answered other than 0 replaces it.
+    template <typename Colour> void Paint(Colour colour)
+    {
+        for (int row = 0; row < m_size; ++row) {
+            const double y = Logical(row);
+            for (int column = 0; column < m_size; ++column) {
+                char& key = m_rows[row][column];
+                if (const char next = colour(Logical(column), y, column, row, key)) {
+                    key = next;
+                }
+            }
         }
     }
-    char At(int x, int y) const { return m_rows[y][x]; }
 
     std::vector<std::string> XpmLines() const
     {
         std::vector<std::string> lines;
-        lines.push_back(std::to_string(kLogoSize) + " " + std::to_string(kLogoSize) + " " +
+        lines.push_back(std::to_string(m_size) + " " + std::to_string(m_size) + " " +
                         std::to_string(std::size(kPalette)) + " 1");
         for (const PaletteEntry& entry : kPalette) {
             lines.push_back(std::string(1, entry.key) + " c " + entry.rgb);
@@ -55,122 +71,124 @@ public:
     }
 
 private:
+    double Logical(int device) const { return (device + 0.5) / m_ratio - 0.5; }
+
+    double m_ratio;
+    int m_size;
     std::vector<std::string> m_rows;
 };
 
 // Night-sky background: deep blue, brightening toward the top left with an ordered dither so
-// the 16 colours read as a gradient.
+// the 16 colours read as a gradient. The dither runs over device pixels, the finest grain the
+// screen has.
 void DrawBackground(Picture& picture)
 {
     static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    for (int y = 0; y < kLogoSize; ++y) {
-        for (int x = 0; x < kLogoSize; ++x) {
-            const int light = 16 - (x + y) * 16 / (2 * kLogoSize) - 4;
-            picture.Set(x, y, kBayer[y % 4][x % 4] < light ? 'b' : 'n');
-        }
-    }
+    picture.Paint([](double x, double y, int column, int row, char) {
+        const int light = 16 - static_cast<int>((x + y) * 16 / (2 * kLogoSize)) - 4;
+        return kBayer[row % 4][column % 4] < light ? 'b' : 'n';
+    });
 }
 
 // A ring around the whole picture, lit from the top left.
 void DrawRing(Picture& picture)
 {
     const double centre = (kLogoSize - 1) / 2.0;
-    for (int y = 0; y < kLogoSize; ++y) {
-        for (int x = 0; x < kLogoSize; ++x) {
-            const double dx = x - centre;
-            const double dy = y - centre;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            if (r >= 58 && r < 64) {
-                const bool lit = dx + dy < 0;
-                picture.Set(x, y, (r < 59 || r >= 63) ? 'k' : (lit ? 'c' : 't'));
-            }
+    picture.Paint([centre](double x, double y, int, int, char) {
+        const double dx = x - centre;
+        const double dy = y - centre;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        if (r < 58 || r >= 64) {
+            return '\0';
         }
-    }
+        const bool lit = dx + dy < 0;
+        return (r < 59 || r >= 63) ? 'k' : (lit ? 'c' : 't');
+    });
 }
 
 // An open book on the lower half: two pages bending up from the spine, lined with text.
 void DrawBook(Picture& picture)
 {
-    const int spine = kLogoSize / 2;
-    const int top = 78;
-    const int bottom = 108;
-    for (int x = 28; x < kLogoSize - 28; ++x) {
-        const int fromSpine = std::abs(x - spine);
-        // The pages rise toward their outer edges like an opened book.
-        const int lift = fromSpine * fromSpine / 160;
-        const int pageTop = top - lift;
-        const int pageBottom = bottom - lift;
-        for (int y = pageTop; y <= pageBottom + 4; ++y) {
-            char key = 'w';
-            if (y == pageTop || x == 28 || x == kLogoSize - 29) {
-                key = 'k';
-            } else if (y > pageBottom) {
-                key = y == pageBottom + 4 ? 'k' : 'r'; // the cover showing under the pages
-            } else if (fromSpine < 2) {
-                key = 'g';
-            } else if (fromSpine < 5) {
-                key = 's';
-            } else if ((y - pageTop) % 5 == 0 && fromSpine > 8 && fromSpine < 34) {
-                key = 'g';
-            }
-            picture.Set(x, y, key);
+    const double spine = kLogoSize / 2;
+    const double left = 28;
+    const double right = kLogoSize - 29;
+    picture.Paint([=](double x, double y, int, int, char) {
+        if (x < left - 0.5 || x >= right + 0.5) {
+            return '\0';
         }
-    }
+        const double fromSpine = std::abs(x - spine);
+        // The pages rise toward their outer edges like an opened book; `down` counts the rows
+        // below the page's top edge.
+        const double pageTop = 78 - fromSpine * fromSpine / 160;
+        const double below = y - pageTop;
+        if (below < 0 || below >= 35) {
+            return '\0';
+        }
+        const int down = static_cast<int>(below);
+        if (down == 0 || x < left + 0.5 || x >= right - 0.5) {
+            return 'k';
+        }
+        if (down > 30) {
+            return down == 34 ? 'k' : 'r'; // the cover showing under the pages
+        }
+        if (fromSpine < 1.5) {
+            return 'g';
+        }
+        if (fromSpine < 4.5) {
+            return 's';
+        }
+        if (down % 5 == 0 && fromSpine > 8.5 && fromSpine < 33.5) {
+            return 'g';
+        }
+        return 'w';
+    });
     // A bookmark ribbon hanging from the spine.
-    for (int y = bottom + 4; y < bottom + 14; ++y) {
-        for (int x = spine + 3; x < spine + 8; ++x) {
-            picture.Set(x, y, (x == spine + 3 || x == spine + 7) ? 'k' : 'R');
+    picture.Paint([=](double x, double y, int, int, char) {
+        if (y < 111.5 || y >= 121.5 || x < spine + 2.5 || x >= spine + 7.5) {
+            return '\0';
         }
-    }
+        return (x < spine + 3.5 || x >= spine + 6.5) ? 'k' : 'R';
+    });
 }
 
-// A question mark above the book: a thick hook, a stem and a dot, with a shaded right edge.
+// A question mark above the book: a thick hook, a stem and a dot, with a shaded right edge,
+// outlined in black one logical pixel wide so it stands out of the dark background.
 void DrawQuestionMark(Picture& picture)
 {
     const double cx = kLogoSize / 2.0;
     const double cy = 40;
-    auto paint = [&picture](int x, int y, bool shade) { picture.Set(x, y, shade ? 'o' : 'y'); };
-    for (int y = 14; y < 76; ++y) {
-        for (int x = 36; x < 100; ++x) {
-            const double dx = x - cx;
-            const double dy = y - cy;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            const double angle = std::atan2(dy, dx); // y grows downward
-            // The hook: a ring from the left side over the top and down the right side.
-            const bool onHook = r >= 12 && r < 22 && !(angle > 0.35 && angle < 2.6);
-            // The stem: from the end of the hook down to just above the dot.
-            const bool onStem = x >= cx - 5 && x < cx + 5 && y >= cy + 8 && y < cy + 22;
-            const bool onDot = std::hypot(x - cx, y - (cy + 30.0)) < 5.5;
-            if (onHook || onStem || onDot) {
-                paint(x, y, (onHook && r >= 19) || (!onHook && x >= cx + 3));
-            }
+    // The mark's colour at a logical point, or 0 off it.
+    const auto mark = [cx, cy](double x, double y) {
+        if (x < 35.5 || x >= 99.5 || y < 13.5 || y >= 75.5) {
+            return '\0';
         }
-    }
-    // Outline everything yellow so the mark stands out of the dark background.
-    std::vector<std::pair<int, int>> outline;
-    for (int y = 1; y < kLogoSize - 1; ++y) {
-        for (int x = 1; x < kLogoSize - 1; ++x) {
-            const char here = picture.At(x, y);
-            if (here != 'n' && here != 'b') {
-                continue;
-            }
-            for (const auto& [ox, oy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                const char next = picture.At(x + ox, y + oy);
-                if (next == 'y' || next == 'o') {
-                    outline.emplace_back(x, y);
-                    break;
-                }
-            }
+        const double dx = x - cx;
+        const double dy = y - cy;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        const double angle = std::atan2(dy, dx); // y grows downward
+        // The hook: a ring from the left side over the top and down the right side.
+        const bool onHook = r >= 12 && r < 22 && !(angle > 0.35 && angle < 2.6);
+        // The stem: from the end of the hook down to just above the dot.
+        const bool onStem = x >= cx - 5.5 && x < cx + 4.5 && y >= cy + 7.5 && y < cy + 21.5;
+        const bool onDot = std::hypot(x - cx, y - (cy + 30.0)) < 5.5;
+        if (!onHook && !onStem && !onDot) {
+            return '\0';
         }
-    }
-    for (const auto& [x, y] : outline) {
-        picture.Set(x, y, 'k');
-    }
+        return (onHook && r >= 19) || (!onHook && x >= cx + 2.5) ? 'o' : 'y';
+    };
+    picture.Paint([&mark](double x, double y, int, int, char key) {
+        if (const char here = mark(x, y)) {
+            return here;
+        }
+        const bool sky = key == 'n' || key == 'b';
+        const bool beside = mark(x + 1, y) || mark(x - 1, y) || mark(x, y + 1) || mark(x, y - 1);
+        return sky && beside ? 'k' : '\0';
+    });
 }
 
-std::vector<std::string> DrawLogo()
+std::vector<std::string> DrawLogo(double ratio)
 {
-    Picture picture;
+    Picture picture(ratio);
     DrawBackground(picture);
     DrawRing(picture);
     DrawQuestionMark(picture);
@@ -184,13 +202,7 @@ String LogoResource()
 {
     const String name = QString::fromLatin1(kLogoResourceName);
     if (!BitmapResourceExists(name)) {
-        const std::vector<std::string> lines = DrawLogo();
-        std::vector<const char*> pointers;
-        pointers.reserve(lines.size());
-        for (const std::string& line : lines) {
-            pointers.push_back(line.c_str());
-        }
-        RegisterBitmapResource(name, pointers);
+        RegisterDrawnBitmapResource(name, DrawLogo);
     }
     return name;
 }

@@ -3,7 +3,8 @@
 #include "system/String.h"
 
 // The program's logo, 136 x 136 pixels in 16 colours, shown by the splash, wait and About
-// windows. It is drawn here in code and registered once as a named picture.
+// windows. It is drawn here in code, for any screen's resolution, and registered once as a
+// named picture.
 inline constexpr const char* kLogoResourceName = "VELLUMAR_LOGO";
 inline constexpr int kLogoSize = 136;
 

@@ -1,6 +1,7 @@
 #include "forms/MainGlyphs.h"
 
 #include "toolkit/BitmapResources.h"
+#include "toolkit/PixelRows.h"
 
 #include <iterator>
 
@@ -66,7 +67,7 @@ template <std::size_t N> String Registered(const char* name, const char* const (
 {
     const String resource = QString::fromLatin1(name);
     if (!BitmapResourceExists(resource)) {
-        RegisterBitmapResource(resource, lines);
+        RegisterPixelRowsResource(resource, lines);
     }
     return resource;
 }

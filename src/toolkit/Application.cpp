@@ -226,7 +226,12 @@ void RunGuarded(const std::function<void()>& action)
 void TApplication::SetIcon(const String& resourceName)
 {
     if (const std::optional<QImage> picture = FindBitmapResource(resourceName)) {
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*picture)));
+        // A drawn picture comes at twice its size as well, for docks and screens that want more.
+        QIcon icon(QPixmap::fromImage(*picture));
+        if (const std::optional<QImage> finer = DrawnPictureAt(*picture, picture->rect(), 2.0)) {
+            icon.addPixmap(QPixmap::fromImage(*finer));
+        }
+        QApplication::setWindowIcon(icon);
     }
 }
 

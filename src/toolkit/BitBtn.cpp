@@ -1,5 +1,6 @@
 #include "toolkit/BitBtn.h"
 
+#include "toolkit/BitmapResourcesImpl.h"
 #include "toolkit/GlyphImpl.h"
 #include "toolkit/GraphicsImpl.h"
 
@@ -116,9 +117,8 @@ QPixmap GlyphPixmap(const TBitmap& glyph, int numGlyphs, int index, qreal ratio)
         return {};
     }
     const int w = glyph.Width() / count;
-    const QImage picture = glyph.Image().copy(index * w, 0, w, glyph.Height());
-    QImage image =
-        UpscalePicture(picture, DevicePixels(picture.size(), ratio)).convertToFormat(QImage::Format_ARGB32);
+    QImage image = PictureAtRatio(glyph.Image(), QRect(index * w, 0, w, glyph.Height()), ratio)
+                       .convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = ToQColor(glyph.TransparentColor()).rgb() | 0xFF000000u;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

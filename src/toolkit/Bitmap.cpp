@@ -49,7 +49,9 @@ void TBitmap::Assign(const TBitmap& source)
         return;
     }
     FlushCanvas();
-    *m_image = source.Image().copy();
+    // Shared until either side is drawn on, so a copy of a picture the program draws is still
+    // drawn for finer screens.
+    *m_image = source.Image();
 }
 
 int TBitmap::Width() const

@@ -1,10 +1,15 @@
 #include "toolkit/BitmapResources.h"
 
 #include "toolkit/BitmapResourcesImpl.h"
+#include "toolkit/GraphicsImpl.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -63,14 +68,16 @@ QImage ToOpaqueBitmapImage(const QImage& picture)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-bool RegisterBitmapResource(const String& name, std::span<const char* const> xpmLines)
+namespace {
+
+// Rebuilds the XPM file text so Qt's checked file parser reads it; the array form of the
+// reader trusts the header's counts and would run past a short array.
+std::optional<QImage> ReadXpm(std::span<const char* const> xpmLines)
 {
-    // Rebuild the XPM file text so Qt's checked file parser reads it; the array form of the
-    // reader trusts the header's counts and would run past a short array.
     QByteArray text("/* XPM */\nstatic const char* const image[] = {\n");
     for (const char* line : xpmLines) {
         if (!line) {
-            return false;
+            return std::nullopt;
         }
         text += '"';
         for (const char* c = line; *c; ++c) {
@@ -84,10 +91,102 @@ bool RegisterBitmapResource(const String& name, std::span<const char* const> xpm
     text += "};\n";
     QImage image;
     if (!image.loadFromData(text, "XPM") || image.isNull()) {
+        return std::nullopt;
+    }
+    return ToOpaqueBitmapImage(image);
+}
+
+std::optional<QImage> ReadXpm(const std::vector<std::string>& lines)
+{
+    std::vector<const char*> text;
+    text.reserve(lines.size());
+    for (const std::string& line : lines) {
+        text.push_back(line.c_str());
+    }
+    return ReadXpm(text);
+}
+
+// A drawn picture and what it looked like at the ratios asked for so far.
+struct Drawing
+{
+    PictureDrawing draw;
+    std::map<qreal, QImage> drawn;
+};
+
+// By the cache key of the registered ratio-1 image: copies share it until they are changed,
+// so a picture drawn on or replaced is no longer taken for the drawing.
+QHash<qint64, Drawing>& Drawings()
+{
+    static QHash<qint64, Drawing> drawings;
+    return drawings;
+}
+
+void Forget(const String& name)
+{
+    if (const auto it = Registry().constFind(name.toUpper()); it != Registry().constEnd()) {
+        Drawings().remove(it.value().cacheKey());
+    }
+}
+
+} // namespace
+
+bool RegisterBitmapResource(const String& name, std::span<const char* const> xpmLines)
+{
+    std::optional<QImage> image = ReadXpm(xpmLines);
+    if (!image) {
         return false;
     }
-    Registry().insert(name.toUpper(), ToOpaqueBitmapImage(image));
+    Forget(name);
+    Registry().insert(name.toUpper(), *image);
     return true;
+}
+
+bool RegisterDrawnBitmapResource(const String& name, PictureDrawing draw)
+{
+    std::optional<QImage> image = ReadXpm(draw(1.0));
+    if (!image) {
+        return false;
+    }
+    Forget(name);
+    Registry().insert(name.toUpper(), *image);
+    Drawings().insert(image->cacheKey(), Drawing{std::move(draw), {{1.0, *image}}});
+    return true;
+}
+
+std::optional<QImage> DrawnPictureAt(const QImage& picture, const QRect& part, qreal ratio)
+{
+    if (ratio == 1.0) {
+        return std::nullopt;
+    }
+    const auto it = Drawings().find(picture.cacheKey());
+    if (it == Drawings().end()) {
+        return std::nullopt;
+    }
+    Drawing& drawing = it.value();
+    auto found = drawing.drawn.find(ratio);
+    if (found == drawing.drawn.end()) {
+        std::optional<QImage> image = ReadXpm(drawing.draw(ratio));
+        if (!image || image->size() != DevicePixels(picture.size(), ratio)) {
+            return std::nullopt;
+        }
+        found = drawing.drawn.emplace(ratio, *image).first;
+    }
+    // Parts of a strip start where their first pixel falls; at a fractional ratio the last
+    // part is moved in rather than cut short.
+    const QImage& whole = found->second;
+    const QSize size = DevicePixels(part.size(), ratio);
+    const int left = std::min(int(std::floor(part.left() * ratio)), whole.width() - size.width());
+    const int top = std::min(int(std::floor(part.top() * ratio)), whole.height() - size.height());
+    return whole.copy(QRect(QPoint(std::max(0, left), std::max(0, top)), size));
+}
+
+QImage PictureAtRatio(const QImage& picture, const QRect& part, qreal ratio)
+{
+    if (std::optional<QImage> drawn = DrawnPictureAt(picture, part, ratio)) {
+        return *drawn;
+    }
+    const QImage pixels = part == picture.rect() ? picture : picture.copy(part);
+    return UpscalePicture(pixels, DevicePixels(part.size(), ratio));
 }
 
 bool BitmapResourceExists(const String& name)

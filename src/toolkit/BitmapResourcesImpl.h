@@ -4,10 +4,18 @@
 #include "system/String.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <optional>
 
 std::optional<QImage> FindBitmapResource(const String& name);
+
+// The logical rectangle `part` of `picture` at `ratio`, DevicePixels(part.size(), ratio) large,
+// when `picture` is an unchanged copy of a drawn picture (RegisterDrawnBitmapResource): drawn
+// for that ratio. Nothing for any other picture, and nothing at ratio 1.
+std::optional<QImage> DrawnPictureAt(const QImage& picture, const QRect& part, qreal ratio);
+// The same, and for any other picture its pixels brought up by UpscalePicture.
+QImage PictureAtRatio(const QImage& picture, const QRect& part, qreal ratio);
 
 // Bitmaps are opaque, and a glyph's transparent colour is its bottom-left pixel. A picture's
 // see-through pixels ("None" in XPM, alpha in PNG) take that colour, or, when the bottom-left

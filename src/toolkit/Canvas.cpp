@@ -1,6 +1,7 @@
 #include "toolkit/Canvas.h"
 
 #include "toolkit/Bitmap.h"
+#include "toolkit/BitmapResourcesImpl.h"
 #include "toolkit/CanvasImpl.h"
 #include "toolkit/GraphicsImpl.h"
 
@@ -837,8 +838,9 @@ void TCanvas::DrawFocusRect(const TRect& rect)
 
 namespace {
 
-// The pixels of a canvas's surface in `rect`, or a null image when they cannot be read.
-QImage SourcePixels(TCanvas::Impl& source, const TRect& rect)
+// The pixels of a canvas's surface in `rect`, or a null image when they cannot be read. A
+// picture the program draws comes drawn for a destination of `ratio` device pixels.
+QImage SourcePixels(TCanvas::Impl& source, const TRect& rect, qreal ratio)
 {
     const QImage* image = source.DirectImage();
     if (!image && source.attached && source.attached->device() &&
@@ -847,6 +849,12 @@ QImage SourcePixels(TCanvas::Impl& source, const TRect& rect)
     }
     if (!image) {
         return {};
+    }
+    if (image->devicePixelRatio() == 1.0) {
+        const QRect part(rect.Left, rect.Top, rect.Width(), rect.Height());
+        if (std::optional<QImage> drawn = DrawnPictureAt(*image, part, ratio)) {
+            return drawn->convertToFormat(QImage::Format_RGB32);
+        }
     }
     return image->copy(DeviceRect(rect, image->devicePixelRatio())).convertToFormat(QImage::Format_RGB32);
 }
@@ -893,7 +901,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     const QRect deviceDest = DeviceRect(dest, ratio);
     QImage pixels;
     if (usesSource) {
-        pixels = SourcePixels(*source.m_impl, sourceRect);
+        pixels = SourcePixels(*source.m_impl, sourceRect, ratio);
         if (pixels.isNull()) {
             return;
         }

@@ -1,5 +1,6 @@
 #include "toolkit/GlyphImpl.h"
 
+#include "toolkit/BitmapResourcesImpl.h"
 #include "toolkit/GraphicsImpl.h"
 
 #include <QImage>
@@ -27,16 +28,15 @@ namespace {
 // masked transfer, an AND with a mask (kept pixels black) followed by an OR with the picture
 // (dropped pixels black). Only public canvas operations, so it works on any surface.
 //
-// On a high-resolution surface the glyph is first brought to its resolution, and mask and
-// picture are made from that one image, so their edges agree.
+// `source` is the glyph at the surface's resolution (`logical` its size in logical pixels);
+// mask and picture are made from that one image, so their edges agree.
 template <typename Keep, typename Colour>
-void MaskedTransfer(TCanvas& canvas, int x, int y, const QImage& glyph, Keep keep, Colour colour)
+void MaskedTransfer(TCanvas& canvas, int x, int y, const QSize& logical, const QImage& source, Keep keep,
+                    Colour colour)
 {
-    const QSize logical = glyph.size();
-    if (logical.isEmpty()) {
+    if (logical.isEmpty() || source.isNull()) {
         return;
     }
-    const QImage source = UpscalePicture(glyph, DevicePixels(logical, canvas.PixelRatio()));
     const int w = source.width();
     const int h = source.height();
     TBitmap mask;
@@ -63,15 +63,24 @@ void MaskedTransfer(TCanvas& canvas, int x, int y, const QImage& glyph, Keep kee
     canvas.SetCopyMode(previous);
 }
 
-QImage GlyphImage(const TBitmap& glyph, int numGlyphs, int index)
+// Image `index` of the strip in logical pixels, and the same at `ratio`: drawn for it when the
+// program draws the picture, else brought up from its pixels.
+QRect GlyphPart(const TBitmap& glyph, int numGlyphs, int index)
 {
     const int count = GlyphImageCount(glyph, numGlyphs);
     if (count == 0) {
         return {};
     }
     const int w = glyph.Width() / count;
-    const int clamped = std::clamp(index, 0, count - 1);
-    return glyph.Image().copy(clamped * w, 0, w, glyph.Height()).convertToFormat(QImage::Format_RGB32);
+    return QRect(std::clamp(index, 0, count - 1) * w, 0, w, glyph.Height());
+}
+
+QImage GlyphImage(const TBitmap& glyph, const QRect& part, qreal ratio)
+{
+    if (part.isEmpty()) {
+        return {};
+    }
+    return PictureAtRatio(glyph.Image(), part, ratio).convertToFormat(QImage::Format_RGB32);
 }
 
 QRgb TransparentRgb(const TBitmap& glyph)
@@ -83,21 +92,23 @@ QRgb TransparentRgb(const TBitmap& glyph)
 
 void DrawGlyph(TCanvas& canvas, int x, int y, const TBitmap& glyph, int numGlyphs, int index)
 {
-    const QImage image = GlyphImage(glyph, numGlyphs, index);
+    const QRect part = GlyphPart(glyph, numGlyphs, index);
+    const QImage image = GlyphImage(glyph, part, canvas.PixelRatio());
     const QRgb transparent = TransparentRgb(glyph);
     MaskedTransfer(
-        canvas, x, y, image, [transparent](QRgb p) { return (p | 0xFF000000u) != transparent; },
+        canvas, x, y, part.size(), image, [transparent](QRgb p) { return (p | 0xFF000000u) != transparent; },
         [](QRgb p) { return p; });
 }
 
 void DrawDisabledGlyph(TCanvas& canvas, int x, int y, const TBitmap& glyph, int numGlyphs)
 {
-    const QImage image = GlyphImage(glyph, numGlyphs, 0);
+    const QRect part = GlyphPart(glyph, numGlyphs, 0);
+    const QImage image = GlyphImage(glyph, part, canvas.PixelRatio());
     const QRgb transparent = TransparentRgb(glyph);
     // Light pixels vanish in the engraved look; everything darker than a light grey is drawn.
     const auto dark = [transparent](QRgb p) { return (p | 0xFF000000u) != transparent && qGray(p) < 192; };
     const QRgb highlight = ToQColor(clBtnHighlight).rgb();
     const QRgb shadow = ToQColor(clBtnShadow).rgb();
-    MaskedTransfer(canvas, x + 1, y + 1, image, dark, [highlight](QRgb) { return highlight; });
-    MaskedTransfer(canvas, x, y, image, dark, [shadow](QRgb) { return shadow; });
+    MaskedTransfer(canvas, x + 1, y + 1, part.size(), image, dark, [highlight](QRgb) { return highlight; });
+    MaskedTransfer(canvas, x, y, part.size(), image, dark, [shadow](QRgb) { return shadow; });
 }

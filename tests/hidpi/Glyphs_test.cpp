@@ -10,9 +10,11 @@
 #include "toolkit/BitBtn.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/BitmapResources.h"
+#include "toolkit/BitmapResourcesImpl.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CustomControl.h"
 #include "toolkit/Form.h"
+#include "toolkit/GraphicsImpl.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
 #include "toolkit/SpeedButton.h"
@@ -26,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -53,6 +56,86 @@ int FinerBlocks(const QImage& image)
 QImage Rendered(TControl& control)
 {
     return control.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The image of its glyph that a button shows, drawn for ratio 2 from the glyph's own
+// description; null when the glyph is no drawn picture.
+QImage GlyphAtRatioTwo(const TSpeedButton& button)
+{
+    const TBitmap& glyph = button.Glyph();
+    const int count = button.NumGlyphs();
+    const int w = glyph.Width() / count;
+    const int index = !button.Enabled() && count > 1 ? 1 : 0;
+    const std::optional<QImage> drawn =
+        DrawnPictureAt(glyph.Image(), QRect(index * w, 0, w, glyph.Height()), 2.0);
+    return drawn ? *drawn : QImage();
+}
+
+// What the button must show at ratio 2: that picture with its transparent ground left open
+// (alpha 0). A glyph without a disabled image of its own is engraved when disabled: its dark
+// pixels in shadow over their highlight one logical pixel down and right.
+QImage ExpectedGlyph(const TSpeedButton& button, const QImage& picture)
+{
+    const TBitmap& glyph = button.Glyph();
+    const bool engraved = !button.Enabled() && button.NumGlyphs() == 1;
+    const QRgb ground = ToQColor(glyph.TransparentColor()).rgb() | 0xFF000000u;
+    const auto opaque = [&](int x, int y) {
+        return picture.valid(x, y) && (picture.pixel(x, y) | 0xFF000000u) != ground;
+    };
+    if (!engraved) {
+        QImage expected(picture.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                expected.setPixel(x, y, opaque(x, y) ? picture.pixel(x, y) | 0xFF000000u : 0);
+            }
+        }
+        return expected;
+    }
+    const auto dark = [&](int x, int y) { return opaque(x, y) && qGray(picture.pixel(x, y)) < 192; };
+    QImage expected(picture.size() + QSize(2, 2), QImage::Format_ARGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb shade = dark(x, y)           ? ToQColor(clBtnShadow).rgb()
+                               : dark(x - 2, y - 2) ? ToQColor(clBtnHighlight).rgb()
+                                                    : 0;
+            expected.setPixel(x, y, shade);
+        }
+    }
+    return expected;
+}
+
+// Whether the opaque pixels of `expected` appear in `render` exactly, somewhere.
+bool Shows(const QImage& render, const QImage& expected)
+{
+    for (int oy = 0; oy + expected.height() <= render.height(); ++oy) {
+        for (int ox = 0; ox + expected.width() <= render.width(); ++ox) {
+            bool all = true;
+            for (int y = 0; all && y < expected.height(); ++y) {
+                for (int x = 0; all && x < expected.width(); ++x) {
+                    const QRgb want = expected.pixel(x, y);
+                    all = qAlpha(want) == 0 || (render.pixel(ox + x, oy + y) | 0xFF000000u) == want;
+                }
+            }
+            if (all) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every glyph shows its own description drawn at ratio 2; and unless that description is
+// made of axis-aligned rectangles only (where full resolution and doubling are the same
+// picture), the button is no pixel-doubled copy.
+void ExpectFullResolution(const TSpeedButton& button, const QImage& render, const std::string& what)
+{
+    const QImage picture = GlyphAtRatioTwo(button);
+    ASSERT_FALSE(picture.isNull()) << what << " is not drawn from its own description";
+    EXPECT_TRUE(Shows(render, ExpectedGlyph(button, picture)))
+        << what << " does not show its picture drawn for ratio 2";
+    if (FinerBlocks(picture) > 0) {
+        EXPECT_GT(FinerBlocks(render), 0) << what << " is a pixel-doubled copy";
+    }
 }
 
 class AtRatioTwo : public testing::Test
@@ -101,7 +184,7 @@ TEST_F(AtRatioTwo, ToolbarGlyphsAreDrawnAtTheScreensResolution)
     for (TSpeedButton* button : buttons) {
         const QImage image = Rendered(*button);
         ASSERT_EQ(image.size(), QSize(50, 50)) << button->Name().toStdString();
-        EXPECT_GT(FinerBlocks(image), 0) << button->Name().toStdString() << " is a pixel-doubled copy";
+        ExpectFullResolution(*button, image, button->Name().toStdString());
     }
 }
 
@@ -124,14 +207,9 @@ TEST_F(AtRatioTwo, NavigatorGlyphsAreDrawnAtTheScreensResolutionEnabledOrNot)
                 continue;
             }
             ++buttons;
-            // The standard delete glyph is a bar of straight edges only: at twice the size it
-            // has nothing finer to show, so doubled is its full resolution.
-            if (button == navigator->Buttons(TDBNavigateBtn::nbDelete)) {
-                continue;
-            }
-            EXPECT_GT(FinerBlocks(Rendered(*button)), 0)
-                << button->Hint().toStdString() << " (" << (owner == navigator ? "navigator" : "extended navigator")
-                << ") is a pixel-doubled copy";
+            ExpectFullResolution(*button, Rendered(*button),
+                                 button->Hint().toStdString() +
+                                     (owner == navigator ? " (navigator)" : " (extended navigator)"));
         }
     }
     EXPECT_GE(buttons, 20);

@@ -124,7 +124,8 @@ TEST_F(LargeTableTest, FarJumpsInAnIndexOrderFindWhatSteppingFinds)
 
     CursorHandle jumping = 0;
     ASSERT_EQ(OpenTable(m_db, "qa.db", "Category", jumping), kOk);
-    for (const std::uint32_t sequence : {6000u, 6001u, 5990u, 9000u, 4097u, 4096u, 11000u, 11999u, 2u, 8000u}) {
+    for (const std::uint32_t sequence :
+         {6000u, 6001u, 5990u, 9000u, 4097u, 4096u, 11000u, 11999u, 2u, 8000u}) {
         EXPECT_EQ(NumberAt(jumping, sequence), numbers[sequence]) << sequence;
     }
     EXPECT_NE(SetToSequenceNumber(jumping, kRecords + 1), kOk) << "nothing beyond the last record";

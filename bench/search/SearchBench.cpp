@@ -199,6 +199,11 @@ void RemoveKeptFacts()
     fs::remove_all(cache / "vellumar" / "facts", error);
 }
 
+// Only the far jumps, without the locate (whose first run builds the search index).
+bool g_jumpsOnly = false;
+
+void BenchJumps();
+
 void BenchFile(const std::string& file)
 {
     g_file = file;
@@ -209,6 +214,10 @@ void BenchFile(const std::string& file)
     SqliteRows(warm, "SELECT COUNT(*) FROM QA WHERE length(Topic) >= 0", 1);
     sqlite3_close(warm);
 
+    if (g_jumpsOnly) {
+        BenchJumps();
+        return;
+    }
     // The index is built by the engine's worker after the first search asks for it.
     const double build = Milliseconds([] {
         EngineLocate();
@@ -216,6 +225,11 @@ void BenchFile(const std::string& file)
     });
     std::printf("%-52s %9.0f ms (0 when already in the cache)\n", "search index checked or built", build);
     Compare("(a) locate LIKE '%register%': count + first row", EngineLocate, SqliteLocate);
+    BenchJumps();
+}
+
+void BenchJumps()
+{
 
     // The first far jump of a fresh session: without kept facts it lists every position once.
     RemoveKeptFacts();
@@ -234,8 +248,17 @@ void BenchFile(const std::string& file)
     {
         EngineTable table;
         const double middle = Milliseconds([&] { table.ReadRows(table.count / 2); });
-        std::printf("%-52s engine %9.3f ms\n", "(b) first jump to the middle, nothing kept (once)", middle);
         engine::SearchIndex::Instance().WaitUntilIdle();
+        sqlite3* peer = SqliteOpen();
+        const double sqlite = Milliseconds([&] {
+            SqliteRows(peer,
+                       "SELECT Number, Topic, Keywords, Category, Ver FROM QA ORDER BY Number LIMIT " +
+                           std::to_string(kShownRows) + " OFFSET " + std::to_string(table.count / 2 - 1),
+                       5);
+        });
+        sqlite3_close(peer);
+        std::printf("%-52s engine %9.3f ms   sqlite %9.3f ms (OFFSET)\n",
+                    "(b) first jump to the middle, nothing kept (once)", middle, sqlite);
     }
     sqlite3* db = SqliteOpen();
     // Each round jumps in a table of its own, opened beforehand, so that only the jump is timed.
@@ -263,13 +286,17 @@ void BenchFile(const std::string& file)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: search_bench <qa.db> [more qa.db files]\n");
+        std::fprintf(stderr, "usage: search_bench [--jumps] <qa.db> [more qa.db files]\n");
         return 2;
     }
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     const std::string cfg = (fs::temp_directory_path() / "search-bench-engine.cfg").string();
     engine::StartEngine(cfg.c_str());
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--jumps") {
+            g_jumpsOnly = true;
+            continue;
+        }
         Check(fs::path(argv[i]).filename() == "qa.db", "the file must be named qa.db");
         BenchFile(argv[i]);
     }

@@ -44,19 +44,18 @@ std::optional<std::uint32_t> RowIdSequence::KnownCount() const
 
 void RowIdSequence::Reset()
 {
-    m_walk.Reset();
-    m_walkPosition = 0;
+    RestartWalk(0);
     m_rowIds.clear();
     m_rowIds.shrink_to_fit();
     m_built = false;
     m_first.reset();
     m_expected = 0;
+    m_seekSkipped = 0;
 }
 
 void RowIdSequence::Adopt(std::vector<std::int64_t> rowIds)
 {
-    m_walk.Reset();
-    m_walkPosition = 0;
+    RestartWalk(0);
     m_first.reset();
     m_rowIds = std::move(rowIds);
     m_built = true;
@@ -64,8 +63,7 @@ void RowIdSequence::Adopt(std::vector<std::int64_t> rowIds)
 
 void RowIdSequence::SetComputable(std::int64_t first, std::uint32_t count)
 {
-    m_walk.Reset();
-    m_walkPosition = 0;
+    RestartWalk(0);
     m_rowIds.clear();
     m_rowIds.shrink_to_fit();
     m_built = false;
@@ -109,8 +107,7 @@ Status RowIdSequence::Build()
     }
     m_rowIds = std::move(rowIds);
     m_built = true;
-    m_walk.Reset();
-    m_walkPosition = 0;
+    RestartWalk(0);
     return kOk;
 }
 
@@ -126,7 +123,7 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
     if (!m_built) {
         // The end of a read resets the walk.
         if (!m_walk.Busy()) {
-            m_walkPosition = 0;
+            RestartWalk(0);
         }
         if (sequence == m_walkPosition && m_walkPosition > 0) {
             rowId = m_walk.Int64(0);
@@ -138,16 +135,20 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
             m_expected - sequence < kReverseReach) {
             return FromEnd(sequence, rowId);
         }
-        if (walkable) {
-            if (sequence < m_walkPosition) {
-                m_walk.Reset();
-                m_walkPosition = 0;
+        // Seeks cost a pass over the records they skip: once they have passed over as many as
+        // the list holds, the list is built, so that a run of far jumps costs at most twice it.
+        const bool seekable = !m_seekSql.empty() && sequence >= 1 && m_seekSkipped < m_expected;
+        if (walkable || seekable) {
+            if (!walkable || sequence < m_walkPosition) {
+                RestartWalk(seekable ? sequence - 1 : 0);
+                if (seekable) {
+                    m_seekSkipped += sequence - 1;
+                }
             }
             while (m_walkPosition < sequence) {
                 const int rc = m_walk.Step();
                 if (rc != SQLITE_ROW) {
-                    m_walk.Reset();
-                    m_walkPosition = 0;
+                    RestartWalk(0);
                     return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc);
                 }
                 ++m_walkPosition;
@@ -164,6 +165,27 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
     }
     rowId = m_rowIds[sequence - 1];
     return kOk;
+}
+
+void RowIdSequence::PrepareSeek(const std::string& seekSql)
+{
+    // Only a speed-up: should it not prepare, the walk stays the plain statement.
+    m_seekSql.clear();
+    if (m_walk.Prepare(m_connection->Handle(), seekSql) == SQLITE_OK) {
+        m_seekSql = seekSql;
+    } else {
+        m_walk.Prepare(m_connection->Handle(), m_sql);
+    }
+    RestartWalk(0);
+}
+
+void RowIdSequence::RestartWalk(std::uint32_t skipped)
+{
+    m_walk.Reset();
+    if (!m_seekSql.empty()) {
+        m_walk.BindInt64(1, skipped);
+    }
+    m_walkPosition = skipped;
 }
 
 Status RowIdSequence::FromEnd(std::uint32_t sequence, std::int64_t& rowId)

@@ -12,9 +12,10 @@ namespace engine {
 
 // The rowids of a cursor's records in cursor order, from a statement that selects just the
 // rowid (an index-only scan for a table's order or a category's rows). Records near the last
-// one reached are found by stepping that statement; a far jump builds, once, the whole list
-// (8 bytes a record, reserved at its final size when the count is known), after which every
-// record is one lookup away. When the rowids are known to run without gaps in cursor order,
+// one reached are found by stepping that statement, far ones by starting it there (see
+// PrepareSeek); when far jumps have skipped as many records as there are, the whole list is
+// built once (8 bytes a record, reserved at its final size when the count is known), after
+// which every record is one lookup away. When the rowids are known to run without gaps in cursor order,
 // every position is computed and no list is kept at all.
 class RowIdSequence
 {
@@ -53,8 +54,16 @@ public:
     // one (a jump to the end) are found by stepping back from it instead of listing them all.
     void PrepareReverse(const std::string& reverseSql) { m_reverseSql = reverseSql; }
 
+    // The same statement ending in "LIMIT -1 OFFSET ?1": with the count known, a far jump
+    // before the list is built starts the walk at the record it wants, SQLite skipping the ones
+    // before it (a pass over the index without handing each rowid out), instead of listing
+    // every record.
+    void PrepareSeek(const std::string& seekSql);
+
 private:
     Status Build();
+    // Resets the walk so that its next step gives record `skipped` + 1 (only 0 without a seek).
+    void RestartWalk(std::uint32_t skipped);
     Status FromEnd(std::uint32_t sequence, std::int64_t& rowId);
     Status Failure(int resultCode);
 
@@ -69,6 +78,8 @@ private:
     std::uint32_t m_count{0};            // with m_first
     std::uint32_t m_expected{0};
     std::string m_reverseSql;
+    std::string m_seekSql; // the walk's statement when set
+    std::uint64_t m_seekSkipped{0};
     Statement m_reverse; // reset after every use, so that it never keeps the file open
 };
 

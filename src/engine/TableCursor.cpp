@@ -131,6 +131,7 @@ Status TableCursor::Prepare()
         return status;
     }
     m_order.PrepareReverse("SELECT rowid FROM " + table + " ORDER BY " + m_reverseOrderBy);
+    m_order.PrepareSeek("SELECT rowid FROM " + table + " ORDER BY " + m_orderBy + " LIMIT -1 OFFSET ?1");
     m_blobs.resize(m_layout.FieldCount());
     return kOk;
 }

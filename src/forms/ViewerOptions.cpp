@@ -157,6 +157,9 @@ void LoadOptions(const TViewerWindow& window, TViewerOptions& options)
     CollectWindowState(window, current);
 
     TIni& ini = window.Ini;
+    // A first start writes every default it reads: one replacement of the file for all of
+    // them instead of eighteen, each with its own sync to disk, while the window waits.
+    ini.BeginUpdate();
     options.ShowHints = ini.ReadBool(kHints, "Show", true);
     options.AutomaticSaveOptions = ini.ReadBool(kAutomaticSave, "Save", true);
     options.AutomaticLoadOptions = ini.ReadBool(kAutomaticLoad, "Load", true);
@@ -178,14 +181,17 @@ void LoadOptions(const TViewerWindow& window, TViewerOptions& options)
         options.ColumnWidths[k] =
             ReadSmallint(ini, kGrid, kColumnWidthKeys[k], current.ColumnWidths[k], kSmallestSize);
     }
+    ini.EndUpdate();
     ApplyOptions(window, options);
 }
 
 TViewerOptionsSession::TViewerOptionsSession(const TViewerWindow& window) : m_window(window)
 {
     m_options.ShowHints = window.ToolbarPanel.ShowHint();
+    window.Ini.BeginUpdate();
     m_options.AutomaticSaveOptions = window.Ini.ReadBool(kAutomaticSave, "Save", true);
     m_options.AutomaticLoadOptions = window.Ini.ReadBool(kAutomaticLoad, "Load", true);
+    window.Ini.EndUpdate();
     CollectWindowState(window, m_options);
 }
 

@@ -99,3 +99,35 @@ TEST_F(LargeTableTest, CategoryResultsAgreeWhetherListedByRowidOrStepped)
     CloseCursor(byRowId);
     CloseCursor(stepped);
 }
+
+// Far jumps before any list is built start the walk at the wanted record. In an order that is
+// not rowid order (the category index), every jump, forward, back and near the end, must land
+// on the record that stepping from the first one reaches.
+TEST_F(LargeTableTest, FarJumpsInAnIndexOrderFindWhatSteppingFinds)
+{
+    CursorHandle stepped = 0;
+    ASSERT_EQ(OpenTable(m_db, "qa.db", "Category", stepped), kOk);
+    std::vector<std::int64_t> numbers{0};
+    ASSERT_EQ(SetToBegin(stepped), kOk);
+    CursorProperties properties;
+    ASSERT_EQ(GetCursorProperties(stepped, properties), kOk);
+    std::vector<std::uint8_t> record(properties.RecordSize);
+    while (GetNextRecord(stepped, kNoLock, record.data(), nullptr) == kOk) {
+        FieldValue value;
+        bool blank = true;
+        ASSERT_EQ(GetField(stepped, 1, record.data(), value, blank), kOk);
+        numbers.push_back(std::get<std::int64_t>(value));
+    }
+    CloseCursor(stepped);
+    ASSERT_EQ(numbers.size(), kRecords + 1);
+    ASSERT_NE(numbers[6000], 6000) << "the category order must differ from rowid order";
+
+    CursorHandle jumping = 0;
+    ASSERT_EQ(OpenTable(m_db, "qa.db", "Category", jumping), kOk);
+    for (const std::uint32_t sequence :
+         {6000u, 6001u, 5990u, 9000u, 4097u, 4096u, 11000u, 11999u, 2u, 8000u}) {
+        EXPECT_EQ(NumberAt(jumping, sequence), numbers[sequence]) << sequence;
+    }
+    EXPECT_NE(SetToSequenceNumber(jumping, kRecords + 1), kOk) << "nothing beyond the last record";
+    CloseCursor(jumping);
+}

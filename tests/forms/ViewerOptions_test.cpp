@@ -541,6 +541,16 @@ TEST_F(ViewerOptionsTest, StoringTheOptionsReplacesTheFileOnce)
     EXPECT_EQ(ReadEntries(IniPath())["Position/Left"], "10");
 }
 
+// A first start reads every entry into an empty file: the defaults it writes reach the file in
+// one replacement for the creation's two flags and one for the load, not one per entry.
+TEST_F(ViewerOptionsTest, FirstStartFillsTheFileInOneReplacementPerStep)
+{
+    testsupport::FileReplacements replacements(IniPath());
+    Start();
+    EXPECT_EQ(replacements.Count(), 2);
+    EXPECT_EQ(ReadEntries(IniPath()).size(), 18u);
+}
+
 TEST_F(ViewerOptionsTest, ASaveThatCannotBeWrittenSaysSoOnce)
 {
     Start();

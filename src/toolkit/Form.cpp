@@ -209,6 +209,7 @@ TForm::TForm(TComponent* owner)
     m_form->window->form = this;
     WindowOrderFilter::WatchApplication();
     ForwardEventsFrom(m_form->window->client);
+    m_private->paintedWidget = m_form->window->client;
     m_visible = false;
     m_parentFont = false;
     m_color = clBtnFace;

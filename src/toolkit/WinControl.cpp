@@ -19,6 +19,7 @@ TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner, w
 {
     // A ready-made widget that takes the focus by itself (an edit) keeps taking it on a click.
     m_clickFocus = Widget()->focusPolicy() != Qt::NoFocus && !m_private->toolkitPainted;
+    m_private->windowed = this;
     UpdateFocusPolicy();
 }
 
@@ -40,6 +41,8 @@ TWinControl::~TWinControl()
     if (Parent()) {
         Parent()->RemoveControl(this);
     }
+    // What remains of the control while its base part goes is no windowed control.
+    m_private->windowed = nullptr;
 }
 
 TControl* TWinControl::Controls(int index) const

@@ -130,7 +130,7 @@ TControl::~TControl()
     ForgetDirectPaint(m_private.get());
     m_font.OnChange = nullptr;
     if (m_parent) {
-        m_parent->RemoveControl(this);
+        m_parent->RemoveControl(kToolkit, this);
     }
     if (m_widget) {
         UnregisterControlWidget(m_widget);
@@ -160,10 +160,10 @@ void TControl::SetParent(TWinControl* parent)
         throw EInvalidOperation(QStringLiteral("A control cannot have itself as its parent"));
     }
     if (m_parent) {
-        m_parent->RemoveControl(this);
+        m_parent->RemoveControl(kToolkit, this);
     }
     if (parent) {
-        parent->InsertControl(this);
+        parent->InsertControl(kToolkit, this);
     }
     SyncAccessibleName(*this);
 }
@@ -196,6 +196,29 @@ void TControl::SetBounds(int left, int top, int width, int height)
     }
 }
 
+void TControl::PlaceInParent(const ToolkitKey&)
+{
+    ApplyBoundsToWidget();
+    ApplyVisibility();
+    ParentFontChanged();
+    ParentColorChanged();
+}
+
+void TControl::StoreBounds(int left, int top, int width, int height)
+{
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+}
+
+void TControl::UseOwnLook(TColor color)
+{
+    m_parentFont = false;
+    m_color = color;
+    ApplyColorToWidget();
+}
+
 void TControl::ApplyBoundsToWidget()
 {
     if (m_widget && !m_widget->isWindow()) {
@@ -205,21 +228,8 @@ void TControl::ApplyBoundsToWidget()
 
 void TControl::RequestParentRealign()
 {
-    if (m_parent && m_align != alNone && !m_parent->m_aligning) {
-        TRect rect = m_parent->ClientRect();
-        if (m_parent->m_alignDisabled > 0 || m_parent->ComponentState().Contains(csLoading)) {
-            m_parent->SetControlStateFlag(csAlignmentNeeded, true);
-            return;
-        }
-        m_parent->AdjustClientRect(rect);
-        m_parent->m_aligning = true;
-        try {
-            m_parent->AlignControls(this, rect);
-        } catch (...) {
-            m_parent->m_aligning = false;
-            throw;
-        }
-        m_parent->m_aligning = false;
+    if (m_parent && m_align != alNone) {
+        m_parent->RealignFor(kToolkit, this);
     }
 }
 
@@ -522,16 +532,7 @@ void TControl::BringToFront()
     }
     m_widget->raise();
     // Controls without a window of their own stay beneath their windowed siblings.
-    if (m_private->toolkitPainted && !dynamic_cast<TWinControl*>(this)) {
-        for (TControl* sibling : m_parent->m_controls) {
-            if (dynamic_cast<TWinControl*>(sibling)) {
-                sibling->m_widget->raise();
-            }
-        }
-    }
-    auto& list = m_parent->m_controls;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    list.push_back(this);
+    m_parent->ChildToFront(kToolkit, this, m_private->toolkitPainted && !dynamic_cast<TWinControl*>(this));
 }
 
 void TControl::SendToBack()
@@ -540,9 +541,7 @@ void TControl::SendToBack()
         return;
     }
     m_widget->lower();
-    auto& list = m_parent->m_controls;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    list.insert(list.begin(), this);
+    m_parent->ChildToBack(kToolkit, this);
 }
 
 bool TControl::MouseCapture() const

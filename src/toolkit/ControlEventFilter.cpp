@@ -90,7 +90,7 @@ QPoint ControlEventFilter::ClientPosition(const TControl& control, QWidget& widg
 
 bool ControlEventFilter::Painted(const TControl& control, const QWidget& widget)
 {
-    return &widget == control.m_private->paintedWidget;
+    return &widget == control.Internals(kToolkit).paintedWidget;
 }
 
 namespace {
@@ -129,10 +129,10 @@ bool ControlEventFilter::MousePress(TControl& control, QWidget& widget, QMouseEv
         return m->painted;
     }
     if (m->button == mbLeft) {
-        control.SetControlStateFlag(csLButtonDown, true);
-        control.SetControlStateFlag(csClicked, control.ControlStyle().Contains(csClickEvents));
+        control.InputStateFlag(kToolkit, csLButtonDown, true);
+        control.InputStateFlag(kToolkit, csClicked, control.ControlStyle().Contains(csClickEvents));
     }
-    RunGuarded([&] { control.MouseDown(m->button, m->shift, m->pos.x(), m->pos.y()); });
+    RunGuarded([&] { control.InputMouseDown(kToolkit, m->button, m->shift, m->pos.x(), m->pos.y()); });
     return m->painted;
 }
 
@@ -148,13 +148,13 @@ bool ControlEventFilter::MouseDoubleClick(TControl& control, QWidget& widget, QM
     TShiftState shift = m->shift;
     shift.Include(ssDouble);
     if (m->button == mbLeft) {
-        control.SetControlStateFlag(csLButtonDown, true);
+        control.InputStateFlag(kToolkit, csLButtonDown, true);
     }
     RunGuarded([&] {
         if (m->button == mbLeft && control.ControlStyle().Contains(csDoubleClicks)) {
             control.DblClick();
         }
-        control.MouseDown(m->button, shift, m->pos.x(), m->pos.y());
+        control.InputMouseDown(kToolkit, m->button, shift, m->pos.x(), m->pos.y());
     });
     return m->painted;
 }
@@ -167,8 +167,8 @@ bool ControlEventFilter::MouseRelease(TControl& control, QWidget& widget, QMouse
     }
     const bool wasClicked = m->button == mbLeft && control.ControlState().Contains(csClicked);
     if (m->button == mbLeft) {
-        control.SetControlStateFlag(csLButtonDown, false);
-        control.SetControlStateFlag(csClicked, false);
+        control.InputStateFlag(kToolkit, csLButtonDown, false);
+        control.InputStateFlag(kToolkit, csClicked, false);
     }
     if (!control.Enabled()) {
         return m->painted;
@@ -180,7 +180,7 @@ bool ControlEventFilter::MouseRelease(TControl& control, QWidget& widget, QMouse
             control.Click();
         }
         if (alive) {
-            control.MouseUp(m->button, m->shift, m->pos.x(), m->pos.y());
+            control.InputMouseUp(kToolkit, m->button, m->shift, m->pos.x(), m->pos.y());
         }
     });
     return m->painted;
@@ -193,14 +193,14 @@ bool ControlEventFilter::MouseMove(TControl& control, QWidget& widget, QMouseEve
         return false;
     }
     if (control.Enabled()) {
-        RunGuarded([&] { control.MouseMove(m->shift, m->pos.x(), m->pos.y()); });
+        RunGuarded([&] { control.InputMouseMove(kToolkit, m->shift, m->pos.x(), m->pos.y()); });
     }
     return m->painted;
 }
 
 bool ControlEventFilter::Key(TControl& target, QKeyEvent& event)
 {
-    TWinControl* windowed = target.m_private->windowed;
+    TWinControl* windowed = target.Internals(kToolkit).windowed;
     if (!windowed) {
         return false;
     }
@@ -265,29 +265,24 @@ bool ControlEventFilter::Key(TControl& target, QKeyEvent& event)
 
 bool ControlEventFilter::Show(TControl& control, QWidget& widget)
 {
-    TWinControl* win = control.m_private->windowed;
+    TWinControl* win = control.Internals(kToolkit).windowed;
     if (win && &widget == control.Widget()) {
-        RunGuarded([win] {
-            win->EnsureHandle();
-            win->Shown();
-        });
+        RunGuarded([win] { win->WindowShown(kToolkit); });
     }
     return false;
 }
 
 bool ControlEventFilter::Timer(TControl& control, QWidget& widget, QTimerEvent& event)
 {
-    TWinControl* win = control.m_private->windowed;
+    TWinControl* win = control.Internals(kToolkit).windowed;
     if (!win || &widget != control.Widget()) {
         return false;
     }
     const int id = event.timerId();
-    const bool ours = std::any_of(win->m_timers.begin(), win->m_timers.end(),
-                                  [id](const TWinControl::Timer& t) { return t.qtId == id; });
-    if (!ours) {
+    if (!win->OwnsTimer(kToolkit, id)) {
         return false;
     }
-    RunGuarded([win, id] { win->TimerTick(id); });
+    RunGuarded([win, id] { win->TimerTick(kToolkit, id); });
     return true;
 }
 

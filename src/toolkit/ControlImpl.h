@@ -13,6 +13,13 @@
 #include <exception>
 #include <functional>
 
+// Only the toolkit makes these: calls that take one are its internal calls between controls,
+// forms, the application and the widgets behind them.
+class ToolkitKey
+{
+};
+inline constexpr ToolkitKey kToolkit{};
+
 // The widget of controls the toolkit paints itself.
 class ControlWidget : public QWidget
 {

@@ -74,7 +74,7 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
 void ControlWidget::paintEvent(QPaintEvent*)
 {
     if (TControl* control = TControl::FromWidget(this)) {
-        control->m_private->PaintWidget(*control, *this);
+        control->Internals(kToolkit).PaintWidget(*control, *this);
     }
 }
 
@@ -85,7 +85,7 @@ void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
     const qreal ratio = widget.devicePixelRatioF();
     const QSize size = DevicePixels(widget.size().expandedTo(QSize(1, 1)), ratio);
     if (!canvas) {
-        control.ControlCanvas();
+        control.PaintCanvas(kToolkit);
     }
     if (!(blitOnly && buffer.size() == size && buffer.devicePixelRatio() == ratio)) {
         canvas->Flush();
@@ -95,12 +95,7 @@ void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
         }
         buffer.fill(Qt::transparent);
         inPaint = true;
-        RunGuardedDeferred(
-            [&control] {
-                control.EraseBackground();
-                control.Paint();
-            },
-            &paintFailing);
+        RunGuardedDeferred([&control] { control.PaintBuffer(kToolkit); }, &paintFailing);
         inPaint = false;
         canvas->Flush();
     }

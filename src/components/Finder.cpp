@@ -90,65 +90,65 @@ void TFindForm::Describe()
     Font().SetStyle({fsBold});
     Font().SetColor(clBlack);
 
-    m_notebook1 = new TNotebook(this);
-    m_notebook1->SetName("Notebook1");
-    m_notebook1->SetParent(this);
-    m_notebook1->SetBoundsRect(Bounds(0, 0, 258, 119));
-    m_notebook1->SetAlign(alTop);
-    m_notebook1->SetHint("Enter search value");
-    m_notebook1->Pages().Add(MatchKindName(mkExact));
-    m_notebook1->Pages().Add(MatchKindName(mkWildcard));
-    m_notebook1->Pages().Add(MatchKindName(mkRange));
+    Notebook1 = new TNotebook(this);
+    Notebook1->SetName("Notebook1");
+    Notebook1->SetParent(this);
+    Notebook1->SetBoundsRect(Bounds(0, 0, 258, 119));
+    Notebook1->SetAlign(alTop);
+    Notebook1->SetHint("Enter search value");
+    Notebook1->Pages().Add(MatchKindName(mkExact));
+    Notebook1->Pages().Add(MatchKindName(mkWildcard));
+    Notebook1->Pages().Add(MatchKindName(mkRange));
     DescribeExactPage();
     DescribeWildcardPage();
     DescribeRangePage();
 
-    m_comboBox1 = NewFieldList("ComboBox1", 80);
-    m_comboBox1->OnChange = [this](TObject* sender) { ComboBox1Change(sender); };
+    ComboBox1 = NewFieldList("ComboBox1", 80);
+    ComboBox1->OnChange = [this](TObject* sender) { ComboBox1Change(sender); };
 
-    m_button1 = NewButton("Button1", "&Find", "Find recrords on search criteria", 10);
-    m_button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-    m_button2 = NewButton("Button2", "Find &Next", "Find next record", 90);
-    m_button2->SetEnabled(false);
-    m_button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+    Button1 = NewButton("Button1", "&Find", "Find recrords on search criteria", 10);
+    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+    Button2 = NewButton("Button2", "Find &Next", "Find next record", 90);
+    Button2->SetEnabled(false);
+    Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
 
-    m_panel1 = new TPanel(this);
-    m_panel1->SetName("Panel1");
-    m_panel1->SetParent(this);
-    m_panel1->SetBoundsRect(Bounds(0, 222, 258, 23));
-    m_panel1->SetAlign(alBottom);
-    m_panel1->SetBevelInner(bvLowered);
-    m_panel1->SetCaption(String());
+    Panel1 = new TPanel(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetBoundsRect(Bounds(0, 222, 258, 23));
+    Panel1->SetAlign(alBottom);
+    Panel1->SetBevelInner(bvLowered);
+    Panel1->SetCaption(String());
 
-    m_comboBox2 = NewFieldList("ComboBox2", 78);
-    m_comboBox2->SetVisible(false);
-    m_comboBox2->OnChange = [this](TObject* sender) { ComboBox2Change(sender); };
+    ComboBox2 = NewFieldList("ComboBox2", 78);
+    ComboBox2->SetVisible(false);
+    ComboBox2->OnChange = [this](TObject* sender) { ComboBox2Change(sender); };
 
-    m_button3 = NewButton("Button3", "Find &Prior", "Find prior record", 170);
-    m_button3->SetEnabled(false);
-    m_button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
+    Button3 = NewButton("Button3", "Find &Prior", "Find prior record", 170);
+    Button3->SetEnabled(false);
+    Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
 
     // The tabs hang from the notebook's lower edge, so they lie above it.
-    m_tabSet1 = new TTabSet(this);
-    m_tabSet1->SetName("TabSet1");
-    m_tabSet1->SetParent(this);
-    m_tabSet1->SetBoundsRect(Bounds(0, 118, 259, 21));
-    m_tabSet1->SetHint("Select search type");
-    m_tabSet1->Font().Assign(Font());
-    m_tabSet1->Font().SetStyle({});
-    m_tabSet1->Font().SetColor(clWindowText);
-    m_tabSet1->Tabs().Add(MatchKindName(mkExact));
-    m_tabSet1->Tabs().Add(MatchKindName(mkWildcard));
-    m_tabSet1->Tabs().Add(MatchKindName(mkRange));
-    m_tabSet1->SetTabIndex(0);
-    m_tabSet1->OnClick = [this](TObject* sender) { TabSet1Click(sender); };
+    TabSet1 = new TTabSet(this);
+    TabSet1->SetName("TabSet1");
+    TabSet1->SetParent(this);
+    TabSet1->SetBoundsRect(Bounds(0, 118, 259, 21));
+    TabSet1->SetHint("Select search type");
+    TabSet1->Font().Assign(Font());
+    TabSet1->Font().SetStyle({});
+    TabSet1->Font().SetColor(clWindowText);
+    TabSet1->Tabs().Add(MatchKindName(mkExact));
+    TabSet1->Tabs().Add(MatchKindName(mkWildcard));
+    TabSet1->Tabs().Add(MatchKindName(mkRange));
+    TabSet1->SetTabIndex(0);
+    TabSet1->OnClick = [this](TObject* sender) { TabSet1Click(sender); };
 
-    m_label3 = NewLabel(this, "Label3", "Search Field", 2, 150, 72, 13, false);
+    Label3 = NewLabel(this, "Label3", "Search Field", 2, 150, 72, 13, false);
 
-    m_query1 = new TQuery(this);
-    m_query1->SetName("Query1");
+    Query1 = new TQuery(this);
+    Query1->SetName("Query1");
     // Only a placeholder: every search replaces it before the query opens.
-    m_query1->SQL().Add("SELECT * FROM :p1 WHERE :p2 :p3 :p4;");
+    Query1->SQL().Add("SELECT * FROM :p1 WHERE :p2 :p3 :p4;");
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
@@ -157,9 +157,9 @@ void TFindForm::Describe()
 
 void TFindForm::DescribeExactPage()
 {
-    TPage* page = m_notebook1->Page(0);
+    TPage* page = Notebook1->Page(0);
     NewLabel(page, "Label16", "Search Value", 8, 8, 77, 13, false);
-    m_exactEdit1 = NewEdit(page, "ExactEdit1", 6);
+    ExactEdit1 = NewEdit(page, "ExactEdit1", 6);
     const LabelDescription labels[] = {
         {"Label4", "Example:", 8, 30, 52, 13, false},
         {"Label15", "Exact match is case sensitive", 48, 56, 139, 13, true},
@@ -172,9 +172,9 @@ void TFindForm::DescribeExactPage()
 
 void TFindForm::DescribeWildcardPage()
 {
-    TPage* page = m_notebook1->Page(1);
+    TPage* page = Notebook1->Page(1);
     NewLabel(page, "Label17", "Search Value", 6, 8, 77, 13, false);
-    m_wildEdit1 = NewEdit(page, "WildEdit1", 6);
+    WildEdit1 = NewEdit(page, "WildEdit1", 6);
     const LabelDescription labels[] = {
         {"Label5", "Examples:", 8, 30, 58, 13, false},
         {"Label10", "SM% selects Smith, Smyth, etc.", 54, 46, 148, 13, true},
@@ -189,13 +189,13 @@ void TFindForm::DescribeWildcardPage()
 
 void TFindForm::DescribeRangePage()
 {
-    TPage* page = m_notebook1->Page(2);
+    TPage* page = Notebook1->Page(2);
     TLabel* label11 = NewLabel(page, "Label11", "Range Values", 14, 12, 42, 26, false);
     label11->SetWordWrap(true);
     NewLabel(page, "Label1", ">=", 66, 10, 15, 13, false);
-    m_edit2 = NewEdit(page, "Edit2", 6);
+    Edit2 = NewEdit(page, "Edit2", 6);
     NewLabel(page, "Label2", "<=", 64, 30, 15, 13, false);
-    m_edit3 = NewEdit(page, "Edit3", 28);
+    Edit3 = NewEdit(page, "Edit3", 28);
     const LabelDescription labels[] = {
         {"Label6", "Example:", 10, 54, 52, 13, false},
         {"Label7", ">= 3/01/95", 102, 62, 55, 13, true},
@@ -287,8 +287,8 @@ void TFindForm::Notification(TComponent* component, TOperation operation)
 
 void TFindForm::FormCreate(TObject*)
 {
-    m_button2->SetEnabled(false);
-    m_button3->SetEnabled(false);
+    Button2->SetEnabled(false);
+    Button3->SetEnabled(false);
 }
 
 void TFindForm::FormShow(TObject*)
@@ -304,20 +304,20 @@ void TFindForm::InitSearchFields()
         Close();
         return;
     }
-    m_comboBox1->Items().Clear();
-    m_comboBox2->Items().Clear();
+    ComboBox1->Items().Clear();
+    ComboBox2->Items().Clear();
     for (int i = 0; i < m_searchTable->FieldCount(); ++i) {
         const TField* field = m_searchTable->Fields(i);
         if (!MatchKindsFor(field->DataType()).Empty()) {
-            m_comboBox2->Items().Add(field->DisplayLabel());
-            m_comboBox1->Items().Add(field->FieldName());
+            ComboBox2->Items().Add(field->DisplayLabel());
+            ComboBox1->Items().Add(field->FieldName());
         }
     }
-    m_query1->SetDatabaseName(m_searchTable->DatabaseName());
-    m_comboBox1->SetItemIndex(0);
-    m_comboBox2->SetItemIndex(0);
-    m_comboBox2->SetVisible(m_useDisplayLabels);
-    m_comboBox1->SetVisible(!m_useDisplayLabels);
+    Query1->SetDatabaseName(m_searchTable->DatabaseName());
+    ComboBox1->SetItemIndex(0);
+    ComboBox2->SetItemIndex(0);
+    ComboBox2->SetVisible(m_useDisplayLabels);
+    ComboBox1->SetVisible(!m_useDisplayLabels);
     UpdateMatchKinds();
 }
 
@@ -333,33 +333,33 @@ void TFindForm::ComboBox1Change(TObject*)
 
 void TFindForm::ComboBox2Change(TObject*)
 {
-    m_comboBox1->SetItemIndex(m_comboBox2->ItemIndex());
+    ComboBox1->SetItemIndex(ComboBox2->ItemIndex());
     UpdateMatchKinds();
 }
 
 void TFindForm::TabSet1Click(TObject*)
 {
-    const int tab = m_tabSet1->TabIndex();
+    const int tab = TabSet1->TabIndex();
     if (tab >= 0) {
-        m_notebook1->SetActivePage(m_tabSet1->Tabs()[tab]);
+        Notebook1->SetActivePage(TabSet1->Tabs()[tab]);
     }
 }
 
 void TFindForm::Button1Click(TObject*)
 {
-    const String page = m_notebook1->ActivePage();
+    const String page = Notebook1->ActivePage();
     bool quoted = false;
     String value;
     if (page == MatchKindName(mkExact) || page == MatchKindName(mkWildcard)) {
         const bool exact = page == MatchKindName(mkExact);
-        const String text = (exact ? m_exactEdit1 : m_wildEdit1)->Text();
+        const String text = (exact ? ExactEdit1 : WildEdit1)->Text();
         if (text.isEmpty() || !CheckSearchValue(text, quoted, value)) {
             return;
         }
         RunSearch(exact ? BuildExactStatement(quoted, value) : BuildWildcardStatement(quoted, value));
     } else if (page == MatchKindName(mkRange)) {
-        const String lowText = m_edit2->Text();
-        const String highText = m_edit3->Text();
+        const String lowText = Edit2->Text();
+        const String highText = Edit3->Text();
         if (lowText.isEmpty() || highText.isEmpty()) {
             return;
         }
@@ -396,21 +396,21 @@ TTable& TFindForm::Table() const
 
 TField* TFindForm::SearchField() const
 {
-    return Table().FieldByName(m_comboBox1->Text());
+    return Table().FieldByName(ComboBox1->Text());
 }
 
 void TFindForm::UpdateMatchKinds()
 {
-    m_tabSet1->Tabs().Clear();
+    TabSet1->Tabs().Clear();
     const TMatchKinds kinds = MatchKindsFor(SearchField()->DataType());
     for (TMatchKind kind : {mkExact, mkWildcard, mkRange}) {
         if (kinds.Contains(kind)) {
-            m_tabSet1->Tabs().Add(MatchKindName(kind));
+            TabSet1->Tabs().Add(MatchKindName(kind));
         }
     }
-    m_notebook1->SetPageIndex(0);
-    m_tabSet1->SetTabIndex(0);
-    m_tabSet1->Repaint();
+    Notebook1->SetPageIndex(0);
+    TabSet1->SetTabIndex(0);
+    TabSet1->Repaint();
 }
 
 bool TFindForm::CheckSearchValue(const String& value, bool& quoted, String& statementValue)
@@ -458,8 +458,8 @@ String TFindForm::BuildRangeStatement(bool quoted, const String& lowValue, const
 
 void TFindForm::ShowStatus(const String& text)
 {
-    m_panel1->SetCaption(text);
-    m_panel1->Repaint();
+    Panel1->SetCaption(text);
+    Panel1->Repaint();
 }
 
 void TFindForm::RunSearch(const String& statement)
@@ -473,11 +473,11 @@ void TFindForm::RunSearch(const String& statement)
     };
     try {
         setCursor(crHourGlass);
-        m_button2->SetEnabled(false);
-        m_button3->SetEnabled(false);
-        m_query1->Close();
-        m_query1->SQL().Clear();
-        m_query1->SQL().Add(statement);
+        Button2->SetEnabled(false);
+        Button3->SetEnabled(false);
+        Query1->Close();
+        Query1->SQL().Clear();
+        Query1->SQL().Add(statement);
         ShowStatus(MessageText(findermessages::kSearching));
         // Statements are short strings. Cut to 255 characters, one could end inside its quoted
         // value or just after half of a doubled quote and quietly search for something else, so
@@ -485,9 +485,9 @@ void TFindForm::RunSearch(const String& statement)
         if (statement.size() > kShortStringMax) {
             throw Exception(MessageText(findermessages::kStatementTooLong));
         }
-        m_query1->Open();
+        Query1->Open();
         setCursor(previousCursor);
-        const int rows = m_query1->RecordCount();
+        const int rows = Query1->RecordCount();
         if (rows > 0) {
             m_matchCount = rows;
             m_currentMatch = 1;
@@ -496,7 +496,7 @@ void TFindForm::RunSearch(const String& statement)
                 Beep();
             }
             if (m_matchCount > 1) {
-                m_button2->SetEnabled(true);
+                Button2->SetEnabled(true);
             }
         } else {
             ShowStatus(MessageText(findermessages::kNoMatches));
@@ -519,7 +519,7 @@ bool TFindForm::PositionOnMatch()
         const int keyCount = table->IndexFieldCount();
         for (int i = 0; i < keyCount; ++i) {
             TField* key = table->IndexFields(i);
-            const TField* match = m_query1->FieldByName(key->FieldName());
+            const TField* match = Query1->FieldByName(key->FieldName());
             const TFieldType type = key->DataType();
             if (MatchKindsFor(type).Empty()) {
                 continue; // no accessor carries these types into a key
@@ -573,14 +573,14 @@ void TFindForm::ShowOccurrence(const char* wording)
 // goes on to the match after it instead of trying the same one again.
 void TFindForm::FindNextMatch()
 {
-    m_query1->Next();
-    if (m_query1->Eof()) {
+    Query1->Next();
+    if (Query1->Eof()) {
         return;
     }
     const bool moved = PositionOnMatch();
     ++m_currentMatch;
-    m_button3->SetEnabled(m_currentMatch > 1);
-    m_button2->SetEnabled(m_currentMatch != m_matchCount);
+    Button3->SetEnabled(m_currentMatch > 1);
+    Button2->SetEnabled(m_currentMatch != m_matchCount);
     if (!moved) {
         Beep();
         return;
@@ -590,14 +590,14 @@ void TFindForm::FindNextMatch()
 
 void TFindForm::FindPriorMatch()
 {
-    m_query1->Prior();
-    if (m_query1->Bof()) {
+    Query1->Prior();
+    if (Query1->Bof()) {
         return;
     }
     const bool moved = PositionOnMatch();
     --m_currentMatch;
-    m_button2->SetEnabled(m_currentMatch < m_matchCount);
-    m_button3->SetEnabled(m_currentMatch != 1);
+    Button2->SetEnabled(m_currentMatch < m_matchCount);
+    Button3->SetEnabled(m_currentMatch != 1);
     if (!moved) {
         Beep();
         return;

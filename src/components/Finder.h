@@ -100,19 +100,20 @@ public:
     void FindPriorMatch();
 
     // --- Controls.
-    TNotebook* Notebook1() const { return m_notebook1; }
-    TTabSet* TabSet1() const { return m_tabSet1; }
-    TComboBox* ComboBox1() const { return m_comboBox1; }
-    TComboBox* ComboBox2() const { return m_comboBox2; }
-    TButton* Button1() const { return m_button1; }
-    TButton* Button2() const { return m_button2; }
-    TButton* Button3() const { return m_button3; }
-    TPanel* Panel1() const { return m_panel1; }
-    TEdit* ExactEdit1() const { return m_exactEdit1; }
-    TEdit* WildEdit1() const { return m_wildEdit1; }
-    TEdit* Edit2() const { return m_edit2; }
-    TEdit* Edit3() const { return m_edit3; }
-    TQuery* Query1() const { return m_query1; }
+    TNotebook* Notebook1{nullptr};
+    TTabSet* TabSet1{nullptr};
+    TLabel* Label3{nullptr};
+    TComboBox* ComboBox1{nullptr};
+    TComboBox* ComboBox2{nullptr};
+    TButton* Button1{nullptr};
+    TButton* Button2{nullptr};
+    TButton* Button3{nullptr};
+    TPanel* Panel1{nullptr};
+    TQuery* Query1{nullptr};
+    TEdit* ExactEdit1{nullptr};
+    TEdit* WildEdit1{nullptr};
+    TEdit* Edit2{nullptr};
+    TEdit* Edit3{nullptr};
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -146,21 +147,6 @@ private:
     bool LocalTable() const;
     void ShowStatus(const String& text);
     void ShowOccurrence(const char* wording);
-
-    TNotebook* m_notebook1{nullptr};
-    TTabSet* m_tabSet1{nullptr};
-    TLabel* m_label3{nullptr};
-    TComboBox* m_comboBox1{nullptr};
-    TComboBox* m_comboBox2{nullptr};
-    TButton* m_button1{nullptr};
-    TButton* m_button2{nullptr};
-    TButton* m_button3{nullptr};
-    TPanel* m_panel1{nullptr};
-    TQuery* m_query1{nullptr};
-    TEdit* m_exactEdit1{nullptr};
-    TEdit* m_wildEdit1{nullptr};
-    TEdit* m_edit2{nullptr};
-    TEdit* m_edit3{nullptr};
 
     TTable* m_searchTable{nullptr};
     bool m_useDisplayLabels{false};

@@ -49,40 +49,40 @@ void TOptionsForm::Describe()
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-13);
 
-    m_bevel1 = new TBevel(this);
-    m_bevel1->SetName("Bevel1");
-    m_bevel1->SetParent(this);
-    m_bevel1->SetBoundsRect(Bounds(8, 8, 185, 81));
+    Bevel1 = new TBevel(this);
+    Bevel1->SetName("Bevel1");
+    Bevel1->SetParent(this);
+    Bevel1->SetBoundsRect(Bounds(8, 8, 185, 81));
 
-    m_showHintsCheckBox = NewOptionCheckBox(this, "ShowHintsCheckBox", "Show &Hints", 16);
-    m_automaticSaveOptionsCheckBox =
+    ShowHintsCheckBox = NewOptionCheckBox(this, "ShowHintsCheckBox", "Show &Hints", 16);
+    AutomaticSaveOptionsCheckBox =
         NewOptionCheckBox(this, "AutomaticSaveOptionsCheckBox", "Automatic &Save Options", 40);
-    m_automaticLoadOptionsCheckBox =
+    AutomaticLoadOptionsCheckBox =
         NewOptionCheckBox(this, "AutomaticLoadOptionsCheckBox", "Automatic &Load Options", 64);
 
-    m_button1 = new TButton(this);
-    m_button1->SetName("Button1");
-    m_button1->SetParent(this);
-    m_button1->SetBoundsRect(Bounds(216, 28, 89, 33));
-    m_button1->SetCaption("Save O&ptions");
-    m_button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+    Button1 = new TButton(this);
+    Button1->SetName("Button1");
+    Button1->SetParent(this);
+    Button1->SetBoundsRect(Bounds(216, 28, 89, 33));
+    Button1->SetCaption("Save O&ptions");
+    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
 
-    m_bitBtn1 = new TBitBtn(this);
-    m_bitBtn1->SetName("BitBtn1");
-    m_bitBtn1->SetParent(this);
-    m_bitBtn1->SetBoundsRect(Bounds(17, 106, 81, 25));
-    m_bitBtn1->SetKind(bkOK);
-    m_bitBtn1->SetCaption("&OK");
-    m_bitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
+    BitBtn1 = new TBitBtn(this);
+    BitBtn1->SetName("BitBtn1");
+    BitBtn1->SetParent(this);
+    BitBtn1->SetBoundsRect(Bounds(17, 106, 81, 25));
+    BitBtn1->SetKind(bkOK);
+    BitBtn1->SetCaption("&OK");
+    BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
 
-    m_bitBtn2 = new TBitBtn(this);
-    m_bitBtn2->SetName("BitBtn2");
-    m_bitBtn2->SetParent(this);
-    m_bitBtn2->SetBoundsRect(Bounds(105, 106, 81, 25));
-    m_bitBtn2->SetKind(bkCancel);
-    m_bitBtn2->SetCaption("&Cancel");
+    BitBtn2 = new TBitBtn(this);
+    BitBtn2->SetName("BitBtn2");
+    BitBtn2->SetParent(this);
+    BitBtn2->SetBoundsRect(Bounds(105, 106, 81, 25));
+    BitBtn2->SetKind(bkCancel);
+    BitBtn2->SetCaption("&Cancel");
 
-    SetActiveControl(m_bitBtn1);
+    SetActiveControl(BitBtn1);
     OnShow = [this](TObject* sender) { FormShow(sender); };
 }
 
@@ -99,14 +99,14 @@ void TOptionsForm::AttachSession(TViewerOptionsSession* session)
 
 void TOptionsForm::ShowAutomaticFlags(const TViewerOptions& options)
 {
-    m_automaticSaveOptionsCheckBox->SetChecked(options.AutomaticSaveOptions);
-    m_automaticLoadOptionsCheckBox->SetChecked(options.AutomaticLoadOptions);
+    AutomaticSaveOptionsCheckBox->SetChecked(options.AutomaticSaveOptions);
+    AutomaticLoadOptionsCheckBox->SetChecked(options.AutomaticLoadOptions);
 }
 
 void TOptionsForm::TakeAutomaticFlags(TViewerOptions& options) const
 {
-    options.AutomaticSaveOptions = m_automaticSaveOptionsCheckBox->Checked();
-    options.AutomaticLoadOptions = m_automaticLoadOptionsCheckBox->Checked();
+    options.AutomaticSaveOptions = AutomaticSaveOptionsCheckBox->Checked();
+    options.AutomaticLoadOptions = AutomaticLoadOptionsCheckBox->Checked();
 }
 
 void TOptionsForm::ShowRecord()
@@ -116,7 +116,7 @@ void TOptionsForm::ShowRecord()
         return;
     }
     const TViewerOptions& options = m_session->Options();
-    m_showHintsCheckBox->SetChecked(options.ShowHints);
+    ShowHintsCheckBox->SetChecked(options.ShowHints);
     ShowAutomaticFlags(options);
 }
 
@@ -126,7 +126,7 @@ void TOptionsForm::BitBtn1Click(TObject*)
         return;
     }
     TViewerOptions& options = m_session->Options();
-    options.ShowHints = m_showHintsCheckBox->Checked();
+    options.ShowHints = ShowHintsCheckBox->Checked();
     m_session->Window().ToolbarPanel.SetShowHint(options.ShowHints);
     TakeAutomaticFlags(options);
 }

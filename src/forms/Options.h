@@ -21,12 +21,13 @@ public:
     explicit TOptionsForm(TComponent* owner);
     ~TOptionsForm() override;
 
-    TCheckBox* ShowHintsCheckBox() const { return m_showHintsCheckBox; }
-    TCheckBox* AutomaticSaveOptionsCheckBox() const { return m_automaticSaveOptionsCheckBox; }
-    TCheckBox* AutomaticLoadOptionsCheckBox() const { return m_automaticLoadOptionsCheckBox; }
-    TButton* Button1() const { return m_button1; }
-    TBitBtn* BitBtn1() const { return m_bitBtn1; }
-    TBitBtn* BitBtn2() const { return m_bitBtn2; }
+    TBevel* Bevel1{nullptr};
+    TCheckBox* ShowHintsCheckBox{nullptr};
+    TCheckBox* AutomaticSaveOptionsCheckBox{nullptr};
+    TCheckBox* AutomaticLoadOptionsCheckBox{nullptr};
+    TButton* Button1{nullptr};
+    TBitBtn* BitBtn1{nullptr};
+    TBitBtn* BitBtn2{nullptr};
 
     // The session whose record the window shows and changes (nullptr: none, and the boxes keep
     // what they show); the session detaches itself when it ends.
@@ -43,13 +44,6 @@ private:
     void Button1Click(TObject* sender);
     void ShowRecord();
 
-    TBevel* m_bevel1{nullptr};
-    TCheckBox* m_showHintsCheckBox{nullptr};
-    TCheckBox* m_automaticSaveOptionsCheckBox{nullptr};
-    TCheckBox* m_automaticLoadOptionsCheckBox{nullptr};
-    TButton* m_button1{nullptr};
-    TBitBtn* m_bitBtn1{nullptr};
-    TBitBtn* m_bitBtn2{nullptr};
     TViewerOptionsSession* m_session{nullptr};
 };
 

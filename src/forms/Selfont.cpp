@@ -49,17 +49,17 @@ void TSelectFontForm::Describe()
     Font().SetHeight(-11);
     Font().SetStyle({fsBold});
 
-    m_bevel1 = new TBevel(this);
-    m_bevel1->SetName("Bevel1");
-    m_bevel1->SetParent(this);
-    m_bevel1->SetBoundsRect(Bounds(21, 16, 185, 81));
-    m_bevel1->SetStyle(bsRaised);
+    Bevel1 = new TBevel(this);
+    Bevel1->SetName("Bevel1");
+    Bevel1->SetParent(this);
+    Bevel1->SetBoundsRect(Bounds(21, 16, 185, 81));
+    Bevel1->SetStyle(bsRaised);
 
-    m_stringGridCheckBox = NewTargetCheckBox(this, "StringGridCheckBox", "&String Grid", 24);
-    m_questionFieldCheckBox = NewTargetCheckBox(this, "QuestionFieldCheckBox", "&Question Field", 48);
-    m_answerFieldCheckBox = NewTargetCheckBox(this, "AnswerFieldCheckBox", "&Answer Field", 72);
+    StringGridCheckBox = NewTargetCheckBox(this, "StringGridCheckBox", "&String Grid", 24);
+    QuestionFieldCheckBox = NewTargetCheckBox(this, "QuestionFieldCheckBox", "&Question Field", 48);
+    AnswerFieldCheckBox = NewTargetCheckBox(this, "AnswerFieldCheckBox", "&Answer Field", 72);
 
-    m_bitBtn1 = NewDialogButton(this, "BitBtn1", bkOK, "&OK", 25);
-    m_bitBtn2 = NewDialogButton(this, "BitBtn2", bkCancel, "&Cancel", 129);
-    SetActiveControl(m_bitBtn1);
+    BitBtn1 = NewDialogButton(this, "BitBtn1", bkOK, "&OK", 25);
+    BitBtn2 = NewDialogButton(this, "BitBtn2", bkCancel, "&Cancel", 129);
+    SetActiveControl(BitBtn1);
 }

@@ -14,19 +14,13 @@ public:
     explicit TSelectFontForm(TComponent* owner);
     ~TSelectFontForm() override;
 
-    TCheckBox* StringGridCheckBox() const { return m_stringGridCheckBox; }
-    TCheckBox* QuestionFieldCheckBox() const { return m_questionFieldCheckBox; }
-    TCheckBox* AnswerFieldCheckBox() const { return m_answerFieldCheckBox; }
-    TBitBtn* BitBtn1() const { return m_bitBtn1; }
-    TBitBtn* BitBtn2() const { return m_bitBtn2; }
+    TBevel* Bevel1{nullptr};
+    TCheckBox* StringGridCheckBox{nullptr};
+    TCheckBox* QuestionFieldCheckBox{nullptr};
+    TCheckBox* AnswerFieldCheckBox{nullptr};
+    TBitBtn* BitBtn1{nullptr};
+    TBitBtn* BitBtn2{nullptr};
 
 private:
     void Describe();
-
-    TBevel* m_bevel1{nullptr};
-    TCheckBox* m_stringGridCheckBox{nullptr};
-    TCheckBox* m_questionFieldCheckBox{nullptr};
-    TCheckBox* m_answerFieldCheckBox{nullptr};
-    TBitBtn* m_bitBtn1{nullptr};
-    TBitBtn* m_bitBtn2{nullptr};
 };

@@ -235,9 +235,9 @@ void TViewerOptionsSession::FontCommand()
         return;
     }
     targets->Hide();
-    const bool grid = targets->StringGridCheckBox()->Checked();
-    const bool answer = targets->AnswerFieldCheckBox()->Checked();
-    const bool question = targets->QuestionFieldCheckBox()->Checked();
+    const bool grid = targets->StringGridCheckBox->Checked();
+    const bool answer = targets->AnswerFieldCheckBox->Checked();
+    const bool question = targets->QuestionFieldCheckBox->Checked();
     if (!grid && !answer && !question) {
         MessageDlg("No fields selected", mtError, {mbOK});
         return;

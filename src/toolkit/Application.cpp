@@ -83,7 +83,7 @@ void TApplication::Init()
             auto* control = dynamic_cast<TWinControl*>(TControl::FromWidget(now));
             TForm* form = control ? control->ParentForm() : nullptr;
             if (form) {
-                RunGuarded([form, control] { form->FocusChangedTo(control); });
+                RunGuarded([form, control] { form->FocusChangedTo(kToolkit, control); });
                 FlushDirectPaints();
             }
         });
@@ -97,6 +97,13 @@ TApplication::~TApplication()
     QObject::disconnect(m_private->focusConnection);
     Application = m_private->previous;
     m_private.reset();
+}
+
+void TApplication::FormGone(const ToolkitKey&, TForm* form)
+{
+    if (m_mainForm == form) {
+        m_mainForm = nullptr;
+    }
 }
 
 void TApplication::FormCreated(TForm* form)
@@ -133,7 +140,7 @@ void TApplication::Terminate()
     if (m_private->loop) {
         m_private->loop->quit();
     }
-    TForm::QuitModalLoops();
+    TForm::QuitModalLoops(kToolkit);
 }
 
 void TApplication::ProcessMessages()

@@ -10,6 +10,7 @@
 class TForm;
 class TControl;
 class Exception;
+class ToolkitKey;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 
@@ -81,8 +82,10 @@ public:
     TNotifyEvent OnHint;
     TExceptionEvent OnException;
 
+    // Toolkit internal: the form is going; the main form no longer is one.
+    void FormGone(const ToolkitKey&, TForm* form);
+
 private:
-    friend class TForm;
     void FormCreated(TForm* form);
     void MainFormClosed();
     void Init();

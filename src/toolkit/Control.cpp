@@ -2,6 +2,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/AccessibleImpl.h"
+#include "toolkit/ControlEventFilter.h"
 #include "toolkit/ControlImpl.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
@@ -10,66 +11,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QHash>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
 #include <vector>
-
-// ---------------------------------------------------------------------------------------
-// Widget registry and the event filter that turns Qt events into the controls' virtuals.
-
-namespace {
-
-QHash<const QWidget*, TControl*>& Registry()
-{
-    static QHash<const QWidget*, TControl*> registry;
-    return registry;
-}
-
-// The controls whose canvases were handed out outside a paint event, with their widgets.
-struct PendingEntry
-{
-    ControlPrivate* p;
-    QPointer<QWidget> widget;
-};
-std::vector<PendingEntry>& PendingWidgets()
-{
-    static std::vector<PendingEntry> pending;
-    return pending;
-}
-
-} // namespace
-
-void FlushDirectPaints()
-{
-    auto pending = std::move(PendingWidgets());
-    PendingWidgets().clear();
-    for (PendingEntry& e : pending) {
-        if (!e.widget) {
-            continue;
-        }
-        e.p->directPending = false;
-        if (e.p->canvas && e.p->canvas->Drew()) {
-            e.p->canvas->Flush();
-            e.p->blitOnly = true;
-            e.widget->update();
-        }
-    }
-}
-
-void ForgetDirectPaint(ControlPrivate* p)
-{
-    auto& pending = PendingWidgets();
-    pending.erase(
-        std::remove_if(pending.begin(), pending.end(), [p](const PendingEntry& e) { return e.p == p; }),
-        pending.end());
-}
 
 void RunGuardedDeferred(const std::function<void()>& action, bool* failing)
 {
@@ -118,332 +65,6 @@ String GetLongHint(const String& hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
-namespace {
-// The hint after the pointer left a control, unless it enters another one first.
-struct PendingLeave
-{
-    bool pending{false};
-    QPointer<QWidget> target;
-} g_pendingLeave;
-} // namespace
-
-class ControlEventFilter : public QObject
-{
-public:
-    static ControlEventFilter& Instance()
-    {
-        static ControlEventFilter* filter = new ControlEventFilter(); // lives with the process
-        return *filter;
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool Mouse(TControl& control, QWidget& widget, QMouseEvent& event);
-    bool Key(TWinControl& control, QKeyEvent& event);
-};
-
-bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget) {
-        return false;
-    }
-    TControl* control = TControl::FromWidget(widget);
-    if (!control) {
-        return false;
-    }
-    bool handled = false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        handled = Mouse(*control, *widget, static_cast<QMouseEvent&>(*event));
-        break;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (auto* win = dynamic_cast<TWinControl*>(control)) {
-            handled = Key(*win, static_cast<QKeyEvent&>(*event));
-        }
-        break;
-    case QEvent::Show:
-        if (auto* win = dynamic_cast<TWinControl*>(control); win && widget == control->Widget()) {
-            RunGuarded([win] {
-                win->EnsureHandle();
-                win->Shown();
-            });
-        }
-        break;
-    case QEvent::Timer:
-        if (auto* win = dynamic_cast<TWinControl*>(control); win && widget == control->Widget()) {
-            const int id = static_cast<QTimerEvent*>(event)->timerId();
-            const bool ours = std::any_of(win->m_timers.begin(), win->m_timers.end(),
-                                          [id](const TWinControl::Timer& t) { return t.qtId == id; });
-            if (ours) {
-                RunGuarded([win, id] { win->TimerTick(id); });
-                handled = true;
-            }
-        }
-        break;
-    case QEvent::Enter:
-        if (Application && widget == control->Widget() && !MenuHintShowing()) {
-            // Qt enters every widget from the window down to the one under the pointer; all
-            // of them report that innermost one, so the hint changes once per move.
-            const QPointF global = static_cast<QEnterEvent*>(event)->globalPosition();
-            QWidget* window = widget->window();
-            QWidget* deepest = window->childAt(window->mapFromGlobal(global.toPoint()));
-            const TControl* under = deepest && (deepest == widget || widget->isAncestorOf(deepest))
-                                        ? TControl::FromWidget(deepest)
-                                        : control;
-            g_pendingLeave.pending = false;
-            const String hint = GetLongHint(HintChain(under));
-            RunGuarded([hint] { Application->SetHint(hint); });
-        }
-        break;
-    case QEvent::Leave:
-        if (Application && widget == control->Widget() && !MenuHintShowing()) {
-            // Wait: leaving one control is mostly entering the next, which sets the hint itself.
-            g_pendingLeave.pending = true;
-            g_pendingLeave.target = control->Parent() ? control->Parent()->Widget() : nullptr;
-            QTimer::singleShot(0, qApp, [] {
-                if (!g_pendingLeave.pending || !Application || MenuHintShowing()) {
-                    return;
-                }
-                g_pendingLeave.pending = false;
-                const TControl* target =
-                    g_pendingLeave.target ? TControl::FromWidget(g_pendingLeave.target) : nullptr;
-                const String hint = GetLongHint(HintChain(target));
-                RunGuarded([hint] { Application->SetHint(hint); });
-            });
-        }
-        break;
-    case QEvent::ToolTip:
-        if (Application) {
-            auto* help = static_cast<QHelpEvent*>(event);
-            const String tip = Application->TooltipFor(control);
-            if (tip.isEmpty()) {
-                QToolTip::hideText();
-            } else {
-                QToolTip::showText(help->globalPos(), tip, widget);
-            }
-            handled = true;
-        }
-        break;
-    default:
-        break;
-    }
-    FlushDirectPaints();
-    return handled;
-}
-
-bool ControlEventFilter::Mouse(TControl& control, QWidget& widget, QMouseEvent& event)
-{
-    // An inner widget's event that Qt passes on to the control's own widget is the same press.
-    static struct
-    {
-        const TControl* control;
-        QEvent::Type type;
-        quint64 timestamp;
-        QPointF global;
-    } lastInner{};
-    const bool inner = &widget != control.Widget() && &widget != control.ClientWidget();
-    if (inner) {
-        lastInner = {&control, event.type(), event.timestamp(), event.globalPosition()};
-    } else {
-        const bool passedOn = lastInner.control == &control && lastInner.type == event.type() &&
-                              lastInner.timestamp == event.timestamp() &&
-                              lastInner.global == event.globalPosition();
-        lastInner = {};
-        if (passedOn) {
-            return false;
-        }
-    }
-    QWidget* reference = control.ClientWidget();
-    if (&widget != reference && !reference->isAncestorOf(&widget)) {
-        reference = control.Widget();
-    }
-    const QPoint pos = &widget == reference ? event.position().toPoint()
-                                            : widget.mapTo(reference, event.position().toPoint());
-    TShiftState shift = ShiftFromQt(event.modifiers(), event.buttons());
-    TMouseButton button = mbLeft;
-    switch (event.button()) {
-    case Qt::RightButton:
-        button = mbRight;
-        break;
-    case Qt::MiddleButton:
-        button = mbMiddle;
-        break;
-    default:
-        break;
-    }
-    TControl* c = &control;
-    const bool painted = dynamic_cast<ControlWidget*>(&widget) != nullptr;
-    switch (event.type()) {
-    case QEvent::MouseButtonPress:
-        if (!control.Enabled()) {
-            return painted;
-        }
-        if (button == mbLeft) {
-            c->SetControlStateFlag(csLButtonDown, true);
-            c->SetControlStateFlag(csClicked, c->ControlStyle().Contains(csClickEvents));
-        }
-        RunGuarded([&] { c->MouseDown(button, shift, pos.x(), pos.y()); });
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (!control.Enabled()) {
-            return painted;
-        }
-        shift.Include(ssDouble);
-        if (button == mbLeft) {
-            c->SetControlStateFlag(csLButtonDown, true);
-        }
-        RunGuarded([&] {
-            if (button == mbLeft && c->ControlStyle().Contains(csDoubleClicks)) {
-                c->DblClick();
-            }
-            c->MouseDown(button, shift, pos.x(), pos.y());
-        });
-        break;
-    case QEvent::MouseButtonRelease: {
-        const bool wasClicked = button == mbLeft && c->ControlState().Contains(csClicked);
-        if (button == mbLeft) {
-            c->SetControlStateFlag(csLButtonDown, false);
-            c->SetControlStateFlag(csClicked, false);
-        }
-        if (!control.Enabled()) {
-            return painted;
-        }
-        const QPointer<QWidget> alive(control.Widget());
-        RunGuarded([&] {
-            // The click comes before the release notice, and only for a release inside.
-            if (wasClicked && c->ClientRect().Contains(Point(pos.x(), pos.y()))) {
-                c->Click();
-            }
-            if (alive) {
-                c->MouseUp(button, shift, pos.x(), pos.y());
-            }
-        });
-        break;
-    }
-    case QEvent::MouseMove:
-        if (control.Enabled()) {
-            RunGuarded([&] { c->MouseMove(shift, pos.x(), pos.y()); });
-        }
-        break;
-    default:
-        break;
-    }
-    // Widgets the toolkit paints have no mouse behaviour of their own.
-    return painted;
-}
-
-bool ControlEventFilter::Key(TWinControl& control, QKeyEvent& event)
-{
-    // Keys a child ignored travel up to its parents; the platform gives them only to the
-    // focused control.
-    // Without a focused widget the active window itself gets the keys.
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) {
-        focus = QApplication::activeWindow();
-    }
-    if (!focus || TControl::FromWidget(focus) != &control) {
-        return false;
-    }
-    if (event.type() == QEvent::KeyRelease && event.isAutoRepeat()) {
-        return false;
-    }
-    // Punctuation, umlauts and other characters have no virtual-key code here; they reach the
-    // handlers with code 0, and only a code a handler cleared to 0 stops the key.
-    const Word code = VirtualKeyFromQt(event.key());
-    Word key = code;
-    const auto cleared = [&key, code] { return code != 0 && key == 0; };
-    const TShiftState shift = ShiftFromQt(event.modifiers(), Qt::NoButton);
-    TForm* form = control.ParentForm();
-    const bool preview = form && form != &control && form->KeyPreview();
-    bool swallow = false;
-    RunGuarded([&] {
-        if (event.type() == QEvent::KeyRelease) {
-            if (preview) {
-                form->KeyUp(key, shift);
-            }
-            if (!cleared()) {
-                control.KeyUp(key, shift);
-            }
-            swallow = cleared();
-            return;
-        }
-        if (preview) {
-            form->KeyDown(key, shift);
-        }
-        if (!cleared()) {
-            control.KeyDown(key, shift);
-        }
-        if (cleared()) {
-            swallow = true;
-            return;
-        }
-        const String text = event.text();
-        if (!text.isEmpty()) {
-            QChar ch = text.at(0);
-            if (preview) {
-                form->KeyPress(ch);
-            }
-            if (!ch.isNull()) {
-                control.KeyPress(ch);
-            }
-            swallow = ch.isNull();
-        }
-    });
-    return swallow;
-}
-
-// ---------------------------------------------------------------------------------------
-
-ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
-{
-}
-
-void ControlWidget::paintEvent(QPaintEvent*)
-{
-    if (TControl* control = TControl::FromWidget(this)) {
-        control->m_private->PaintWidget(*control, *this);
-    }
-}
-
-void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
-{
-    // The buffer has the screen's own pixels (two per logical pixel at ratio 2), so text,
-    // lines and pictures are drawn at the screen's resolution instead of being enlarged.
-    const qreal ratio = widget.devicePixelRatioF();
-    const QSize size = DevicePixels(widget.size().expandedTo(QSize(1, 1)), ratio);
-    if (!canvas) {
-        control.ControlCanvas();
-    }
-    if (!(blitOnly && buffer.size() == size && buffer.devicePixelRatio() == ratio)) {
-        canvas->Flush();
-        if (buffer.size() != size || buffer.devicePixelRatio() != ratio) {
-            buffer = DeviceImage(widget.size().expandedTo(QSize(1, 1)), ratio);
-            canvas->Bind(&buffer);
-        }
-        buffer.fill(Qt::transparent);
-        inPaint = true;
-        RunGuardedDeferred(
-            [&control] {
-                control.EraseBackground();
-                control.Paint();
-            },
-            &paintFailing);
-        inPaint = false;
-        canvas->Flush();
-    }
-    blitOnly = false;
-    QPainter painter(&widget);
-    painter.drawImage(0, 0, buffer);
-}
-
-// ---------------------------------------------------------------------------------------
-
 TControl::TControl(TComponent* owner) : TControl(owner, nullptr)
 {
 }
@@ -454,6 +75,7 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     if (!widget) {
         widget = new ControlWidget();
         m_private->toolkitPainted = true;
+        m_private->paintedWidget = widget;
     }
     m_widget = widget;
     Init();
@@ -486,7 +108,7 @@ void SetBackgroundColors(QPalette& palette, TColor color)
 void TControl::Init()
 {
     InstallAccessibleControls();
-    Registry().insert(m_widget, this);
+    RegisterControlWidget(m_widget, this);
     m_widget->setAttribute(Qt::WA_NoMousePropagation);
     m_widget->setMouseTracking(true);
     m_widget->installEventFilter(&ControlEventFilter::Instance());
@@ -508,28 +130,14 @@ TControl::~TControl()
     ForgetDirectPaint(m_private.get());
     m_font.OnChange = nullptr;
     if (m_parent) {
-        m_parent->RemoveControl(this);
+        m_parent->RemoveControl(kToolkit, this);
     }
     if (m_widget) {
-        Registry().remove(m_widget);
+        UnregisterControlWidget(m_widget);
         m_widget->removeEventFilter(&ControlEventFilter::Instance());
         delete m_widget;
         m_widget = nullptr;
     }
-}
-
-TControl* TControl::FromWidget(const QWidget* widget)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        auto it = Registry().constFind(w);
-        if (it != Registry().constEnd()) {
-            return it.value();
-        }
-        if (w->isWindow()) {
-            break;
-        }
-    }
-    return nullptr;
 }
 
 void TControl::ForwardEventsFrom(QWidget* inner)
@@ -552,10 +160,10 @@ void TControl::SetParent(TWinControl* parent)
         throw EInvalidOperation(QStringLiteral("A control cannot have itself as its parent"));
     }
     if (m_parent) {
-        m_parent->RemoveControl(this);
+        m_parent->RemoveControl(kToolkit, this);
     }
     if (parent) {
-        parent->InsertControl(this);
+        parent->InsertControl(kToolkit, this);
     }
     SyncAccessibleName(*this);
 }
@@ -588,6 +196,29 @@ void TControl::SetBounds(int left, int top, int width, int height)
     }
 }
 
+void TControl::PlaceInParent(const ToolkitKey&)
+{
+    ApplyBoundsToWidget();
+    ApplyVisibility();
+    ParentFontChanged();
+    ParentColorChanged();
+}
+
+void TControl::StoreBounds(int left, int top, int width, int height)
+{
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+}
+
+void TControl::UseOwnLook(TColor color)
+{
+    m_parentFont = false;
+    m_color = color;
+    ApplyColorToWidget();
+}
+
 void TControl::ApplyBoundsToWidget()
 {
     if (m_widget && !m_widget->isWindow()) {
@@ -597,21 +228,8 @@ void TControl::ApplyBoundsToWidget()
 
 void TControl::RequestParentRealign()
 {
-    if (m_parent && m_align != alNone && !m_parent->m_aligning) {
-        TRect rect = m_parent->ClientRect();
-        if (m_parent->m_alignDisabled > 0 || m_parent->ComponentState().Contains(csLoading)) {
-            m_parent->SetControlStateFlag(csAlignmentNeeded, true);
-            return;
-        }
-        m_parent->AdjustClientRect(rect);
-        m_parent->m_aligning = true;
-        try {
-            m_parent->AlignControls(this, rect);
-        } catch (...) {
-            m_parent->m_aligning = false;
-            throw;
-        }
-        m_parent->m_aligning = false;
+    if (m_parent && m_align != alNone) {
+        m_parent->RealignFor(kToolkit, this);
     }
 }
 
@@ -914,16 +532,7 @@ void TControl::BringToFront()
     }
     m_widget->raise();
     // Controls without a window of their own stay beneath their windowed siblings.
-    if (m_private->toolkitPainted && !dynamic_cast<TWinControl*>(this)) {
-        for (TControl* sibling : m_parent->m_controls) {
-            if (dynamic_cast<TWinControl*>(sibling)) {
-                sibling->m_widget->raise();
-            }
-        }
-    }
-    auto& list = m_parent->m_controls;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    list.push_back(this);
+    m_parent->ChildToFront(kToolkit, this, m_private->toolkitPainted && !dynamic_cast<TWinControl*>(this));
 }
 
 void TControl::SendToBack()
@@ -932,9 +541,7 @@ void TControl::SendToBack()
         return;
     }
     m_widget->lower();
-    auto& list = m_parent->m_controls;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    list.insert(list.begin(), this);
+    m_parent->ChildToBack(kToolkit, this);
 }
 
 bool TControl::MouseCapture() const
@@ -1041,14 +648,7 @@ TCanvas& TControl::ControlCanvas()
             p.buffer = grown;
             p.canvas->Bind(&p.buffer);
         }
-        if (!p.directPending) {
-            p.directPending = true;
-            const bool first = PendingWidgets().empty();
-            PendingWidgets().push_back({&p, QPointer<QWidget>(ClientWidget())});
-            if (first) {
-                QTimer::singleShot(0, qApp, [] { FlushDirectPaints(); });
-            }
-        }
+        QueueDirectPaint(p, ClientWidget());
     }
     return *p.canvas;
 }

@@ -92,9 +92,9 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, QChar& Key)>;
 
-class ControlEventFilter;
-class ControlWidget;
 struct ControlPrivate;
+// Opens the calls that take one to the toolkit's own code (ControlImpl.h makes it).
+class ToolkitKey;
 
 // Every control wraps one Qt widget. The toolkit forwards the widget's paint, mouse, key,
 // focus, resize, show and timer events to the virtual methods below, each under the
@@ -221,6 +221,31 @@ public:
     // The control a widget belongs to: the nearest enclosing widget that wraps one.
     static TControl* FromWidget(const QWidget* widget);
 
+    // --- Toolkit internals: the widget's state, and the calls its parent, the event filter
+    // and the painted widget make.
+    ControlPrivate& Internals(const ToolkitKey&) const { return *m_private; }
+    // The parent took the control in (nullptr: let it go); PlaceInParent then shows it there.
+    void SetParentLink(const ToolkitKey&, TWinControl* parent) { m_parent = parent; }
+    void PlaceInParent(const ToolkitKey&);
+    void FollowParentFont(const ToolkitKey&) { ParentFontChanged(); }
+    void FollowParentColor(const ToolkitKey&) { ParentColorChanged(); }
+    void InputStateFlag(const ToolkitKey&, TControlStateFlag flag, bool on) { SetControlStateFlag(flag, on); }
+    void InputMouseDown(const ToolkitKey&, TMouseButton button, TShiftState shift, int x, int y)
+    {
+        MouseDown(button, shift, x, y);
+    }
+    void InputMouseMove(const ToolkitKey&, TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
+    void InputMouseUp(const ToolkitKey&, TMouseButton button, TShiftState shift, int x, int y)
+    {
+        MouseUp(button, shift, x, y);
+    }
+    TCanvas& PaintCanvas(const ToolkitKey&) { return ControlCanvas(); }
+    void PaintBuffer(const ToolkitKey&)
+    {
+        EraseBackground();
+        Paint();
+    }
+
 protected:
     // For controls built on a ready-made Qt widget (an edit, a combo box); the control takes
     // ownership. The plain constructor uses the toolkit's own painted widget.
@@ -257,13 +282,13 @@ protected:
 
     void Loaded() override;
 
-private:
-    friend class ControlEventFilter;
-    friend class ControlWidget;
-    friend class TWinControl;
-    friend class TForm;
-    friend struct ControlPrivate;
+    // For a top-level control: the visible flag as its window has it, the bounds its window
+    // reports, and a font and colour of its own instead of its parent's.
+    void StoreVisible(bool visible) { m_visible = visible; }
+    void StoreBounds(int left, int top, int width, int height);
+    void UseOwnLook(TColor color);
 
+private:
     void Init();
     void ApplyBoundsToWidget();
     void ApplyVisibility();

@@ -13,6 +13,13 @@
 #include <exception>
 #include <functional>
 
+// Only the toolkit makes these: calls that take one are its internal calls between controls,
+// forms, the application and the widgets behind them.
+class ToolkitKey
+{
+};
+inline constexpr ToolkitKey kToolkit{};
+
 // The widget of controls the toolkit paints itself.
 class ControlWidget : public QWidget
 {
@@ -49,9 +56,18 @@ struct ControlPrivate
     bool explicitCapture{false};
     bool toolkitPainted{false};
     bool paintFailing{false};
+    // The control as a windowed control while it is one, so the event filter needs no cast.
+    TWinControl* windowed{nullptr};
+    // The widget the toolkit paints for the control: its own, or a form's client area.
+    const QWidget* paintedWidget{nullptr};
 
     void PaintWidget(TControl& control, QWidget& widget);
 };
+
+// The control each control's widget belongs to (ControlRegistry.cpp); TControl::FromWidget
+// reads it.
+void RegisterControlWidget(const QWidget* widget, TControl* control);
+void UnregisterControlWidget(const QWidget* widget);
 
 // Shows any drawing done on control canvases outside paint events. Called at the end of every
 // dispatch into the toolkit and once more from the event loop.
@@ -60,6 +76,9 @@ void FlushDirectPaints();
 // controls under the pointer leave the application's hint to the menu then.
 bool MenuHintShowing();
 void ForgetDirectPaint(ControlPrivate* p);
+// Drawing on the control's canvas outside a paint event is to reach `widget` at the end of
+// the dispatch.
+void QueueDirectPaint(ControlPrivate& p, QWidget* widget);
 
 // Like RunGuarded, but the report waits for the event loop: a message box must not open
 // inside a paint event. While *failing is set (by an earlier failure, until the action

@@ -53,7 +53,7 @@ protected:
         event->ignore();
         if (form) {
             TForm* f = form;
-            RunGuarded([f] { f->SystemClose(); });
+            RunGuarded([f] { f->SystemClose(kToolkit); });
             FlushDirectPaints();
         }
     }
@@ -62,14 +62,14 @@ protected:
         LayoutChildren();
         if (form) {
             TForm* f = form;
-            RunGuarded([f] { f->SyncBoundsFromWindow(); });
+            RunGuarded([f] { f->SyncBoundsFromWindow(kToolkit); });
         }
     }
     void moveEvent(QMoveEvent*) override
     {
         if (form) {
             TForm* f = form;
-            RunGuarded([f] { f->SyncBoundsFromWindow(); });
+            RunGuarded([f] { f->SyncBoundsFromWindow(kToolkit); });
         }
     }
     void changeEvent(QEvent* event) override
@@ -77,7 +77,7 @@ protected:
         if (event->type() == QEvent::ActivationChange && form) {
             TForm* f = form;
             const bool active = isActiveWindow();
-            RunGuarded([f, active] { f->WindowActivated(active); });
+            RunGuarded([f, active] { f->WindowActivated(kToolkit, active); });
             FlushDirectPaints();
         }
         QWidget::changeEvent(event);
@@ -209,10 +209,9 @@ TForm::TForm(TComponent* owner)
     m_form->window->form = this;
     WindowOrderFilter::WatchApplication();
     ForwardEventsFrom(m_form->window->client);
-    m_visible = false;
-    m_parentFont = false;
-    m_color = clBtnFace;
-    ApplyColorToWidget();
+    Internals(kToolkit).paintedWidget = m_form->window->client;
+    StoreVisible(false);
+    UseOwnLook(clBtnFace);
     ApplyWindowFlags();
     SetBounds(100, 100, 400, 300);
 }
@@ -226,8 +225,8 @@ TForm::~TForm()
     if (m_form->modalLoop) {
         m_form->modalLoop->quit();
     }
-    if (Application && Application->m_mainForm == this) {
-        Application->m_mainForm = nullptr;
+    if (Application) {
+        Application->FormGone(kToolkit, this);
     }
     m_form->window->form = nullptr;
     if (m_menu) {
@@ -282,8 +281,8 @@ void TForm::CreateFromDescription(const std::function<void()>& describe)
         RunGuarded([this] { OnCreate(this); });
     }
     // A form its description marks visible appears once it is complete.
-    if (m_visible && !m_form->window->isVisible()) {
-        m_visible = false;
+    if (Visible() && !m_form->window->isVisible()) {
+        StoreVisible(false);
         SetVisible(true);
     }
 }
@@ -441,7 +440,7 @@ void TForm::ApplyFormBounds()
     m_form->applyingBounds = false;
 }
 
-void TForm::SyncBoundsFromWindow()
+void TForm::SyncBoundsFromWindow(const ToolkitKey&)
 {
     FormWindow* w = m_form->window;
     if (m_form->applyingBounds || !w->isVisible()) {
@@ -454,10 +453,7 @@ void TForm::SyncBoundsFromWindow()
         return;
     }
     const bool resized = frame.width() != Width() || frame.height() != Height();
-    m_left = frame.x();
-    m_top = frame.y();
-    m_width = frame.width();
-    m_height = frame.height();
+    StoreBounds(frame.x(), frame.y(), frame.width(), frame.height());
     if (resized) {
         Resize();
     }
@@ -503,20 +499,20 @@ void TForm::Paint()
 void TForm::SetVisible(bool visible)
 {
     FormWindow* w = m_form->window;
-    if (visible == m_visible) {
+    if (visible == Visible()) {
         if (visible && !ComponentState().Contains(csLoading)) {
             BringToFront();
         }
         return;
     }
-    m_visible = visible;
+    StoreVisible(visible);
     if (ComponentState().Contains(csLoading)) {
         return;
     }
     if (visible) {
         PlaceOnFirstShow();
         DoShow();
-        if (!m_visible) {
+        if (!Visible()) {
             return; // OnShow hid the form again
         }
         KeepAboveOpener();
@@ -626,7 +622,7 @@ void TForm::Close()
     }
 }
 
-void TForm::SystemClose()
+void TForm::SystemClose(const ToolkitKey&)
 {
     Close();
 }
@@ -657,7 +653,7 @@ void TForm::SetModalResult(TModalResult result)
 
 TModalResult TForm::ShowModal()
 {
-    if (m_visible || !Enabled() || m_modal) {
+    if (Visible() || !Enabled() || m_modal) {
         throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
     }
     FormWindow* w = m_form->window;
@@ -683,20 +679,20 @@ TModalResult TForm::ShowModal()
     } catch (...) {
         m_modal = false;
         w->setWindowModality(Qt::NonModal);
-        if (m_visible) {
+        if (Visible()) {
             Hide();
         }
         throw;
     }
     m_modal = false;
-    if (m_visible) {
+    if (Visible()) {
         Hide();
     }
     w->setWindowModality(Qt::NonModal);
     return result;
 }
 
-void TForm::QuitModalLoops()
+void TForm::QuitModalLoops(const ToolkitKey&)
 {
     for (QEventLoop* loop : g_modalLoops) {
         loop->quit();
@@ -710,10 +706,10 @@ int TForm::RunModalLoop()
     g_modalLoops.push_back(&loop);
     for (;;) {
         const bool terminated = Application && Application->Terminated();
-        if (m_modalResult == mrNone && !terminated && m_visible) {
+        if (m_modalResult == mrNone && !terminated && Visible()) {
             loop.exec();
         }
-        if ((Application && Application->Terminated()) || (!m_visible && m_modalResult == mrNone)) {
+        if ((Application && Application->Terminated()) || (!Visible() && m_modalResult == mrNone)) {
             m_modalResult = mrCancel;
         }
         if (m_modalResult != mrNone) {
@@ -791,7 +787,7 @@ void TForm::SetFocus()
     BringToFront();
 }
 
-void TForm::WindowActivated(bool active)
+void TForm::WindowActivated(const ToolkitKey&, bool active)
 {
     if (active == m_active) {
         return;
@@ -822,7 +818,7 @@ void TForm::Deactivate()
 void TForm::FocusFirstControl()
 {
     std::function<TWinControl*(const TWinControl&)> first = [&](const TWinControl& parent) -> TWinControl* {
-        for (TWinControl* child : parent.m_tabList) {
+        for (TWinControl* child : parent.TabList(kToolkit)) {
             if (child->TabStop() && child->CanFocus()) {
                 return child;
             }
@@ -847,15 +843,15 @@ void TForm::SetActiveControl(TWinControl* control)
         throw EInvalidOperation(MessageText(toolkitmessages::kCannotFocus));
     }
     m_activeControl = control;
-    if (!loading && control && m_visible && m_active) {
+    if (!loading && control && Visible() && m_active) {
         control->Widget()->setFocus(Qt::OtherFocusReason);
         if (TControl::FromWidget(QApplication::focusWidget()) == control) {
-            FocusChangedTo(control);
+            FocusChangedTo(kToolkit, control);
         }
     }
 }
 
-void TForm::FocusControl(TWinControl* control)
+void TForm::FocusControl(const ToolkitKey&, TWinControl* control)
 {
     if (!control->CanFocus() || !CanFocus()) {
         throw EInvalidOperation(MessageText(toolkitmessages::kCannotFocus));
@@ -866,11 +862,11 @@ void TForm::FocusControl(TWinControl* control)
     }
     control->Widget()->setFocus(Qt::OtherFocusReason);
     if (TControl::FromWidget(QApplication::focusWidget()) == control) {
-        FocusChangedTo(control);
+        FocusChangedTo(kToolkit, control);
     }
 }
 
-void TForm::FocusChangedTo(TWinControl* control)
+void TForm::FocusChangedTo(const ToolkitKey&, TWinControl* control)
 {
     if (control == this) {
         control = nullptr;
@@ -896,14 +892,14 @@ void TForm::FocusChangedTo(TWinControl* control)
         if (std::find(newChain.begin(), newChain.end(), c) != newChain.end()) {
             break;
         }
-        c->DoExit();
+        c->FocusLeft(kToolkit);
         if (m_focusedControl != control) {
             return; // a handler moved the focus again; that move reports its own changes
         }
     }
     for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
         if (std::find(oldChain.begin(), oldChain.end(), *it) == oldChain.end()) {
-            (*it)->DoEnter();
+            (*it)->FocusEntered(kToolkit);
             if (m_focusedControl != control) {
                 return;
             }
@@ -911,7 +907,7 @@ void TForm::FocusChangedTo(TWinControl* control)
     }
 }
 
-void TForm::ControlRemoved(TControl* control)
+void TForm::ControlRemoved(const ToolkitKey&, TControl* control)
 {
     auto inside = [control](const TControl* c) {
         for (; c; c = c->Parent()) {

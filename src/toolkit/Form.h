@@ -139,6 +139,15 @@ public:
     // Runs OnDestroy while the form is still whole.
     void BeforeDestruction() override;
 
+    // --- Toolkit internals: the calls of the form's window, its controls and the application.
+    void SystemClose(const ToolkitKey&);
+    void SyncBoundsFromWindow(const ToolkitKey&);
+    void WindowActivated(const ToolkitKey&, bool active);
+    void FocusControl(const ToolkitKey&, TWinControl* control);
+    void ControlRemoved(const ToolkitKey&, TControl* control);
+    void FocusChangedTo(const ToolkitKey&, TWinControl* control);
+    static void QuitModalLoops(const ToolkitKey&);
+
 protected:
     // Builds the form's description under csLoading, runs Loaded on everything it created,
     // then OnCreate (guarded: an exception there is reported and construction goes on).
@@ -155,30 +164,16 @@ protected:
     void Loaded() override;
 
 private:
-    friend class TApplication;
-    friend class TWinControl;
-    friend class FormWindow;
-    friend class ControlEventFilter;
-    friend class TDialogScript;
-    friend struct FormPrivate;
-
     void ApplyWindowFlags();
     void ApplyFormBounds();
-    void FocusControl(TWinControl* control);
-    void ControlRemoved(TControl* control);
     void FocusFirstControl();
     int FrameWidth() const;
     int FrameHeight() const;
     int MenuHeight() const;
     void PlaceOnFirstShow();
     void KeepAboveOpener();
-    void SyncBoundsFromWindow();
-    void FocusChangedTo(TWinControl* control);
-    void SystemClose();
     void CloseModal();
     int RunModalLoop();
-    static void QuitModalLoops();
-    void WindowActivated(bool active);
 
     std::unique_ptr<FormPrivate> m_form;
     TFormBorderStyle m_borderStyle{bsSizeable};

@@ -18,7 +18,8 @@ TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, nullptr)
 TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner, widget)
 {
     // A ready-made widget that takes the focus by itself (an edit) keeps taking it on a click.
-    m_clickFocus = Widget()->focusPolicy() != Qt::NoFocus && !m_private->toolkitPainted;
+    m_clickFocus = Widget()->focusPolicy() != Qt::NoFocus && !Internals(kToolkit).toolkitPainted;
+    Internals(kToolkit).windowed = this;
     UpdateFocusPolicy();
 }
 
@@ -38,8 +39,10 @@ TWinControl::~TWinControl()
         }
     }
     if (Parent()) {
-        Parent()->RemoveControl(this);
+        Parent()->RemoveControl(kToolkit, this);
     }
+    // What remains of the control while its base part goes is no windowed control.
+    Internals(kToolkit).windowed = nullptr;
 }
 
 TControl* TWinControl::Controls(int index) const
@@ -58,9 +61,9 @@ bool TWinControl::ContainsControl(const TControl* control) const
     return false;
 }
 
-void TWinControl::InsertControl(TControl* control)
+void TWinControl::InsertControl(const ToolkitKey&, TControl* control)
 {
-    control->m_parent = this;
+    control->SetParentLink(kToolkit, this);
     m_controls.push_back(control);
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
         m_tabList.push_back(win);
@@ -76,27 +79,55 @@ void TWinControl::InsertControl(TControl* control)
             }
         }
     }
-    control->ApplyBoundsToWidget();
-    control->ApplyVisibility();
-    control->ParentFontChanged();
-    control->ParentColorChanged();
+    control->PlaceInParent(kToolkit);
     if (control->Align() != alNone) {
         Realign();
     }
     UpdateTabChain();
 }
 
-void TWinControl::RemoveControl(TControl* control)
+void TWinControl::RealignFor(const ToolkitKey&, TControl* child)
+{
+    if (m_aligning) {
+        return;
+    }
+    if (m_alignDisabled > 0 || ComponentState().Contains(csLoading)) {
+        SetControlStateFlag(csAlignmentNeeded, true);
+        return;
+    }
+    AlignNow(child);
+}
+
+void TWinControl::ChildToFront(const ToolkitKey&, TControl* child, bool belowWindowed)
+{
+    if (belowWindowed) {
+        for (TControl* sibling : m_controls) {
+            if (dynamic_cast<TWinControl*>(sibling)) {
+                sibling->Widget()->raise();
+            }
+        }
+    }
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), child), m_controls.end());
+    m_controls.push_back(child);
+}
+
+void TWinControl::ChildToBack(const ToolkitKey&, TControl* child)
+{
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), child), m_controls.end());
+    m_controls.insert(m_controls.begin(), child);
+}
+
+void TWinControl::RemoveControl(const ToolkitKey&, TControl* control)
 {
     if (TForm* form = ParentForm()) {
-        form->ControlRemoved(control);
+        form->ControlRemoved(kToolkit, control);
     }
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
     m_tabList.erase(
         std::remove_if(m_tabList.begin(), m_tabList.end(),
                        [control](TWinControl* w) { return static_cast<TControl*>(w) == control; }),
         m_tabList.end());
-    control->m_parent = nullptr;
+    control->SetParentLink(kToolkit, nullptr);
     if (QWidget* widget = control->Widget()) {
         widget->hide();
         widget->setParent(nullptr);
@@ -116,11 +147,16 @@ void TWinControl::Realign()
         return;
     }
     SetControlStateFlag(csAlignmentNeeded, false);
+    AlignNow(nullptr);
+}
+
+void TWinControl::AlignNow(TControl* control)
+{
     TRect rect = ClientRect();
     AdjustClientRect(rect);
     m_aligning = true;
     try {
-        AlignControls(nullptr, rect);
+        AlignControls(control, rect);
     } catch (...) {
         m_aligning = false;
         throw;
@@ -229,7 +265,7 @@ void TWinControl::SetFocus()
     if (!form || form == this) {
         throw EInvalidOperation(MessageText(toolkitmessages::kCannotFocus));
     }
-    form->FocusControl(this);
+    form->FocusControl(kToolkit, this);
 }
 
 bool TWinControl::Focused() const
@@ -377,7 +413,13 @@ bool TWinControl::TimerActive(int id) const
     return std::any_of(m_timers.begin(), m_timers.end(), [id](const Timer& t) { return t.id == id; });
 }
 
-void TWinControl::TimerTick(int qtTimerId)
+bool TWinControl::OwnsTimer(const ToolkitKey&, int qtTimerId) const
+{
+    return std::any_of(m_timers.begin(), m_timers.end(),
+                       [qtTimerId](const Timer& t) { return t.qtId == qtTimerId; });
+}
+
+void TWinControl::TimerTick(const ToolkitKey&, int qtTimerId)
 {
     for (const Timer& t : m_timers) {
         if (t.qtId == qtTimerId) {
@@ -438,7 +480,7 @@ void TWinControl::Loaded()
 void TWinControl::EraseBackground()
 {
     if (!ControlStyle().Contains(csOpaque)) {
-        m_private->buffer.fill(ToQColor(Color()));
+        Internals(kToolkit).buffer.fill(ToQColor(Color()));
     }
 }
 
@@ -446,7 +488,7 @@ void TWinControl::FontChanged()
 {
     TControl::FontChanged();
     for (TControl* c : m_controls) {
-        c->ParentFontChanged();
+        c->FollowParentFont(kToolkit);
     }
 }
 
@@ -454,7 +496,7 @@ void TWinControl::ColorChanged()
 {
     TControl::ColorChanged();
     for (TControl* c : m_controls) {
-        c->ParentColorChanged();
+        c->FollowParentColor(kToolkit);
     }
 }
 

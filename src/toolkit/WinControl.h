@@ -69,6 +69,27 @@ public:
     // The windowed child of this control (or this control) that has the keyboard focus.
     TWinControl* FocusedChild() const;
 
+    // --- Toolkit internals: the calls of the children, the form and the event filter.
+    void InsertControl(const ToolkitKey&, TControl* control);
+    void RemoveControl(const ToolkitKey&, TControl* control);
+    // An aligned child moved or changed its size.
+    void RealignFor(const ToolkitKey&, TControl* child);
+    // The child is on top of (or beneath) its siblings now; a child without a window of its own
+    // raises its windowed siblings above it again.
+    void ChildToFront(const ToolkitKey&, TControl* child, bool belowWindowed);
+    void ChildToBack(const ToolkitKey&, TControl* child);
+    const std::vector<TWinControl*>& TabList(const ToolkitKey&) const { return m_tabList; }
+    void FocusEntered(const ToolkitKey&) { DoEnter(); }
+    void FocusLeft(const ToolkitKey&) { DoExit(); }
+    void WindowShown(const ToolkitKey&)
+    {
+        EnsureHandle();
+        Shown();
+    }
+    // Whether the Qt timer is one of the control's window timers.
+    bool OwnsTimer(const ToolkitKey&, int qtTimerId) const;
+    void TimerTick(const ToolkitKey&, int qtTimerId);
+
 protected:
     TWinControl(TComponent* owner, QWidget* widget);
 
@@ -88,19 +109,13 @@ protected:
     void EraseBackground() override;
     void FontChanged() override;
     void ColorChanged() override;
+    void EnsureHandle();
 
 private:
-    friend class TControl;
-    friend class ControlEventFilter;
-    friend class TForm;
-    friend class TApplication;
-
-    void InsertControl(TControl* control);
-    void RemoveControl(TControl* control);
+    // Lays out the aligned children in the client rectangle; `control` is the one that moved.
+    void AlignNow(TControl* control);
     void UpdateFocusPolicy();
     void UpdateTabChain();
-    void EnsureHandle();
-    void TimerTick(int qtTimerId);
 
     std::vector<TControl*> m_controls;
     std::vector<TWinControl*> m_tabList;

@@ -52,8 +52,8 @@ protected:
             Find(*dialog, search.Field, search.Kind, search.Value);
             outcomes.push_back(std::string(search.Value) + ": " + Status(*dialog).toStdString() + " at " +
                                table->FieldByName(QStringLiteral("Number"))->AsString().toStdString());
-            if (dialog->Button2()->Enabled()) {
-                Click(*dialog->Button2());
+            if (dialog->Button2->Enabled()) {
+                Click(*dialog->Button2);
                 outcomes.push_back("next: " + Status(*dialog).toStdString() + " at " +
                                    table->FieldByName(QStringLiteral("Number"))->AsString().toStdString());
             }

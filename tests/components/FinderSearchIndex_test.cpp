@@ -43,12 +43,12 @@ protected:
         };
         Find(dialog, "Topic", mkWildcard, pattern);
         note();
-        while (dialog.Button2()->Enabled()) {
-            Click(*dialog.Button2());
+        while (dialog.Button2->Enabled()) {
+            Click(*dialog.Button2);
             note();
         }
-        if (dialog.Button3()->Enabled()) {
-            Click(*dialog.Button3());
+        if (dialog.Button3->Enabled()) {
+            Click(*dialog.Button3);
             note();
         }
         return seen;

@@ -61,19 +61,19 @@ TEST_F(LocateTest, ListsTheSearchableFieldsByNameOrByLabel)
         TFindForm* dialog = Execute(locate);
         ASSERT_NE(dialog, nullptr);
         // Decimal, bytes, memo and graphic fields are never offered.
-        EXPECT_EQ(dialog->ComboBox1()->Items().CommaText(),
+        EXPECT_EQ(dialog->ComboBox1->Items().CommaText(),
                   String("Id,Name,Small,Count,Flag,Amount,Price,Day,Clock,Stamp"));
-        EXPECT_EQ(dialog->ComboBox2()->Items().CommaText(),
+        EXPECT_EQ(dialog->ComboBox2->Items().CommaText(),
                   String("Id,Customer,\"Tiny number\",Count,Flag,Amount,Price,Day,Clock,Stamp"));
-        EXPECT_EQ(dialog->ComboBox1()->Visible(), !useLabels);
-        EXPECT_EQ(dialog->ComboBox2()->Visible(), useLabels);
-        EXPECT_EQ(dialog->ComboBox1()->ItemIndex(), 0);
-        EXPECT_EQ(dialog->ComboBox2()->ItemIndex(), 0);
+        EXPECT_EQ(dialog->ComboBox1->Visible(), !useLabels);
+        EXPECT_EQ(dialog->ComboBox2->Visible(), useLabels);
+        EXPECT_EQ(dialog->ComboBox1->ItemIndex(), 0);
+        EXPECT_EQ(dialog->ComboBox2->ItemIndex(), 0);
 
         // A pick in the visible list names the same field in the list the search reads.
-        Pick(useLabels ? *dialog->ComboBox2() : *dialog->ComboBox1(), 2);
-        EXPECT_EQ(dialog->ComboBox1()->Text(), String("Small"));
-        EXPECT_EQ(Tabs(*dialog->TabSet1()), String("Exact Match,Range Match"));
+        Pick(useLabels ? *dialog->ComboBox2 : *dialog->ComboBox1, 2);
+        EXPECT_EQ(dialog->ComboBox1->Text(), String("Small"));
+        EXPECT_EQ(Tabs(*dialog->TabSet1), String("Exact Match,Range Match"));
     }
 }
 
@@ -94,21 +94,21 @@ TEST_F(LocateTest, OffersTheMatchKindsOfTheFieldTypeAndShowsPagesByName)
         {"Day", "Exact Match,Range Match"},
         {"Clock", "Exact Match,Range Match"},
     };
-    Type(*dialog->ExactEdit1(), "kept");
+    Type(*dialog->ExactEdit1, "kept");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        ClickTab(*dialog->TabSet1(), dialog->TabSet1()->Tabs()[dialog->TabSet1()->Tabs().Count() - 1]);
+        ClickTab(*dialog->TabSet1, dialog->TabSet1->Tabs()[dialog->TabSet1->Tabs().Count() - 1]);
         PickField(*dialog, c.field);
-        EXPECT_EQ(Tabs(*dialog->TabSet1()), String(c.tabs));
+        EXPECT_EQ(Tabs(*dialog->TabSet1), String(c.tabs));
         // A new field always starts on the exact page; what was typed stays.
-        EXPECT_EQ(dialog->TabSet1()->TabIndex(), 0);
-        EXPECT_EQ(dialog->Notebook1()->ActivePage(), String("Exact Match"));
-        EXPECT_EQ(dialog->ExactEdit1()->Text(), String("kept"));
+        EXPECT_EQ(dialog->TabSet1->TabIndex(), 0);
+        EXPECT_EQ(dialog->Notebook1->ActivePage(), String("Exact Match"));
+        EXPECT_EQ(dialog->ExactEdit1->Text(), String("kept"));
     }
     // The second tab of a date field is the range page, the notebook's third.
     PickField(*dialog, "Day");
-    ClickTab(*dialog->TabSet1(), "Range Match");
-    EXPECT_EQ(dialog->Notebook1()->PageIndex(), 2);
+    ClickTab(*dialog->TabSet1, "Range Match");
+    EXPECT_EQ(dialog->Notebook1->PageIndex(), 2);
 }
 
 TEST_F(LocateTest, ChecksTypedValuesAndWritesThemIntoTheStatement)
@@ -231,8 +231,8 @@ TEST_F(LocateTest, SearchesTheKnowledgeBaseAndMovesTheTableToTheFirstMatch)
         Find(*dialog, c.field, c.kind, c.value);
         EXPECT_EQ(Status(*dialog), String(c.status));
         EXPECT_EQ(NumberOf(table), c.number);
-        EXPECT_FALSE(dialog->Button3()->Enabled());
-        EXPECT_EQ(dialog->Button2()->Enabled(),
+        EXPECT_FALSE(dialog->Button3->Enabled());
+        EXPECT_EQ(dialog->Button2->Enabled(),
                   !String(c.status).startsWith("1 ") && !String(c.status).startsWith("No"));
     }
     EXPECT_TRUE(m_script.Boxes().empty());
@@ -255,10 +255,10 @@ TEST_F(LocateTest, StepsThroughThreeMatchesWithBothWordings)
     };
     const Step steps[] = {
         {nullptr, "3 matched occurrence(s) found.", 10, true, false},
-        {dialog->Button2(), "Occurrence 2 of 3", 20, true, true},
-        {dialog->Button2(), "Occurrence 3 of 3", 30, false, true},
-        {dialog->Button3(), "Occurance 2 of 3", 20, true, true},
-        {dialog->Button3(), "Occurance 1 of 3", 10, true, false},
+        {dialog->Button2, "Occurrence 2 of 3", 20, true, true},
+        {dialog->Button2, "Occurrence 3 of 3", 30, false, true},
+        {dialog->Button3, "Occurance 2 of 3", 20, true, true},
+        {dialog->Button3, "Occurance 1 of 3", 10, true, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.status);
@@ -267,13 +267,13 @@ TEST_F(LocateTest, StepsThroughThreeMatchesWithBothWordings)
         }
         EXPECT_EQ(Status(*dialog), String(s.status));
         EXPECT_EQ(NumberOf(table), s.number);
-        EXPECT_EQ(dialog->Button2()->Enabled(), s.next);
-        EXPECT_EQ(dialog->Button3()->Enabled(), s.prior);
+        EXPECT_EQ(dialog->Button2->Enabled(), s.next);
+        EXPECT_EQ(dialog->Button3->Enabled(), s.prior);
         EXPECT_EQ(dialog->MatchCount(), 3);
     }
     // Another field does not end the result.
     PickField(*dialog, "Topic");
-    Click(*dialog->Button2());
+    Click(*dialog->Button2);
     EXPECT_EQ(Status(*dialog), String("Occurrence 2 of 3"));
     EXPECT_EQ(NumberOf(table), 20);
     EXPECT_TRUE(m_script.Boxes().empty());
@@ -291,13 +291,13 @@ TEST_F(LocateTest, MatchesTheTableCannotBeMovedToLeaveItWhereItWasWhileTheCounte
     EXPECT_EQ(NumberOf(table, "Id"), before);
     EXPECT_EQ(table->State(), dsBrowse);
     for (int press = 0; press < 2; ++press) {
-        Click(*dialog->Button2());
+        Click(*dialog->Button2);
         EXPECT_EQ(dialog->CurrentMatch(), 2 + press);
         EXPECT_EQ(Status(*dialog), String("3 matched occurrence(s) found."));
-        EXPECT_EQ(dialog->Button2()->Enabled(), press == 0);
-        EXPECT_TRUE(dialog->Button3()->Enabled());
+        EXPECT_EQ(dialog->Button2->Enabled(), press == 0);
+        EXPECT_TRUE(dialog->Button3->Enabled());
         // The counter stands for the row the match query is on.
-        EXPECT_EQ(dialog->Query1()->RecNo(), 2 + press);
+        EXPECT_EQ(dialog->Query1->RecNo(), 2 + press);
     }
     EXPECT_EQ(NumberOf(table, "Id"), before);
     EXPECT_TRUE(m_script.Boxes().empty());
@@ -322,7 +322,7 @@ TEST_F(LocateTest, AFailingStatementShowsQueryFailureWithTheEnginesMessage)
     TFindForm* dialog = Execute(NewLocate(table));
     ASSERT_NE(dialog, nullptr);
     Find(*dialog, "Category", mkExact, "SQL");
-    ASSERT_TRUE(dialog->Button2()->Enabled());
+    ASSERT_TRUE(dialog->Button2->Enabled());
 
     // The table stays open on what it read; the file the search would read is gone.
     std::filesystem::remove(m_dir / "qa.db");
@@ -344,8 +344,8 @@ TEST_F(LocateTest, AFailingStatementShowsQueryFailureWithTheEnginesMessage)
     EXPECT_EQ(m_script.Boxes()[0].Request.Text, "Query Failure: " + engineMessage);
     EXPECT_EQ(m_script.Boxes()[0].Request.Icon, miError);
     EXPECT_EQ(Status(*dialog), String("Searching table. Please wait."));
-    EXPECT_FALSE(dialog->Button2()->Enabled());
-    EXPECT_FALSE(dialog->Button3()->Enabled());
+    EXPECT_FALSE(dialog->Button2->Enabled());
+    EXPECT_FALSE(dialog->Button3->Enabled());
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
@@ -364,8 +364,8 @@ TEST_F(LocateTest, AStatementOverTheShortStringLimitFailsInsteadOfBeingCut)
               String("Query Failure: The search statement is longer than 255 characters."));
     EXPECT_EQ(m_script.Boxes()[0].Request.Icon, miError);
     EXPECT_EQ(Status(*dialog), String("Searching table. Please wait."));
-    EXPECT_FALSE(dialog->Button2()->Enabled());
-    EXPECT_FALSE(dialog->Button3()->Enabled());
+    EXPECT_FALSE(dialog->Button2->Enabled());
+    EXPECT_FALSE(dialog->Button3->Enabled());
     EXPECT_EQ(NumberOf(table), before);
 }
 
@@ -388,12 +388,12 @@ TEST_F(LocateTest, StepsPastAMatchTheTableCannotBeMovedToWithTheCounterKeptRight
     const Step steps[] = {
         {nullptr, 1, "4 matched occurrence(s) found.", "Adams", true, false},
         // Baker cannot be reached: a beep, the table stays, the status still tells of Adams.
-        {dialog->Button2(), 2, "4 matched occurrence(s) found.", "Adams", true, true},
-        {dialog->Button2(), 3, "Occurrence 3 of 4", "Clark", true, true},
-        {dialog->Button2(), 4, "Occurrence 4 of 4", "Dunn", false, true},
-        {dialog->Button3(), 3, "Occurance 3 of 4", "Clark", true, true},
-        {dialog->Button3(), 2, "Occurance 3 of 4", "Clark", true, true},
-        {dialog->Button3(), 1, "Occurance 1 of 4", "Adams", true, false},
+        {dialog->Button2, 2, "4 matched occurrence(s) found.", "Adams", true, true},
+        {dialog->Button2, 3, "Occurrence 3 of 4", "Clark", true, true},
+        {dialog->Button2, 4, "Occurrence 4 of 4", "Dunn", false, true},
+        {dialog->Button3, 3, "Occurance 3 of 4", "Clark", true, true},
+        {dialog->Button3, 2, "Occurance 3 of 4", "Clark", true, true},
+        {dialog->Button3, 1, "Occurance 1 of 4", "Adams", true, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.current);
@@ -401,11 +401,11 @@ TEST_F(LocateTest, StepsPastAMatchTheTableCannotBeMovedToWithTheCounterKeptRight
             Click(*s.button);
         }
         EXPECT_EQ(dialog->CurrentMatch(), s.current);
-        EXPECT_EQ(dialog->Query1()->RecNo(), s.current);
+        EXPECT_EQ(dialog->Query1->RecNo(), s.current);
         EXPECT_EQ(Status(*dialog), String(s.status));
         EXPECT_EQ(table->FieldByName("Name")->AsString(), String(s.name));
-        EXPECT_EQ(dialog->Button2()->Enabled(), s.next);
-        EXPECT_EQ(dialog->Button3()->Enabled(), s.prior);
+        EXPECT_EQ(dialog->Button2->Enabled(), s.next);
+        EXPECT_EQ(dialog->Button3->Enabled(), s.prior);
         EXPECT_EQ(dialog->MatchCount(), 4);
     }
     EXPECT_EQ(table->State(), dsBrowse);

@@ -209,11 +209,11 @@ void Pick(TComboBox& box, int index)
 
 void PickField(TFindForm& dialog, const char* fieldName)
 {
-    TComboBox& box = dialog.ComboBox1()->Visible() ? *dialog.ComboBox1() : *dialog.ComboBox2();
-    const int index = dialog.ComboBox1()->Items().IndexOf(fieldName);
+    TComboBox& box = dialog.ComboBox1->Visible() ? *dialog.ComboBox1 : *dialog.ComboBox2;
+    const int index = dialog.ComboBox1->Items().IndexOf(fieldName);
     ASSERT_GE(index, 0) << fieldName;
     Pick(box, index);
-    ASSERT_EQ(dialog.ComboBox1()->Text(), String(fieldName));
+    ASSERT_EQ(dialog.ComboBox1->Text(), String(fieldName));
 }
 
 void ClickTab(TTabSet& tabs, const QString& caption)
@@ -228,21 +228,21 @@ void ClickTab(TTabSet& tabs, const QString& caption)
 void Find(TFindForm& dialog, const char* fieldName, TMatchKind matchKind, const QString& value)
 {
     PickField(dialog, fieldName);
-    ClickTab(*dialog.TabSet1(), MatchKindName(matchKind));
-    ASSERT_EQ(dialog.Notebook1()->ActivePage(), MatchKindName(matchKind));
+    ClickTab(*dialog.TabSet1, MatchKindName(matchKind));
+    ASSERT_EQ(dialog.Notebook1->ActivePage(), MatchKindName(matchKind));
     switch (matchKind) {
     case mkExact:
-        Type(*dialog.ExactEdit1(), value);
+        Type(*dialog.ExactEdit1, value);
         break;
     case mkWildcard:
-        Type(*dialog.WildEdit1(), value);
+        Type(*dialog.WildEdit1, value);
         break;
     case mkRange:
-        Type(*dialog.Edit2(), value.section(u'|', 0, 0));
-        Type(*dialog.Edit3(), value.section(u'|', 1));
+        Type(*dialog.Edit2, value.section(u'|', 0, 0));
+        Type(*dialog.Edit3, value.section(u'|', 1));
         break;
     }
-    Click(*dialog.Button1());
+    Click(*dialog.Button1);
 }
 
 String Tabs(const TTabSet& tabs)
@@ -256,12 +256,12 @@ String Tabs(const TTabSet& tabs)
 
 String Statement(const TFindForm& dialog)
 {
-    return dialog.Query1()->SQL().Text().trimmed();
+    return dialog.Query1->SQL().Text().trimmed();
 }
 
 String Status(const TFindForm& dialog)
 {
-    return dialog.Panel1()->Caption();
+    return dialog.Panel1->Caption();
 }
 
 } // namespace locatetest

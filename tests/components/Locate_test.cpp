@@ -60,12 +60,12 @@ TEST_F(LocateTest, ExecuteOpensAModelessDialogOnTheTableWithTheComponentsSetting
     EXPECT_EQ(dialog->ClientHeight(), 245);
     EXPECT_EQ(dialog->FormStyle(), fsStayOnTop);
     EXPECT_EQ(dialog->BorderStyle(), bsDialog);
-    EXPECT_FALSE(dialog->Button2()->Enabled());
-    EXPECT_FALSE(dialog->Button3()->Enabled());
+    EXPECT_FALSE(dialog->Button2->Enabled());
+    EXPECT_FALSE(dialog->Button3->Enabled());
     EXPECT_EQ(Status(*dialog), String());
-    const TWinControl* const tabOrder[] = {dialog->Notebook1(), dialog->ComboBox1(), dialog->Button1(),
-                                           dialog->Button2(),   dialog->Panel1(),    dialog->ComboBox2(),
-                                           dialog->Button3()};
+    const TWinControl* const tabOrder[] = {dialog->Notebook1, dialog->ComboBox1, dialog->Button1,
+                                           dialog->Button2,   dialog->Panel1,    dialog->ComboBox2,
+                                           dialog->Button3};
     for (int i = 0; i < static_cast<int>(std::size(tabOrder)); ++i) {
         EXPECT_EQ(tabOrder[i]->TabOrder(), i) << tabOrder[i]->Name().toStdString();
     }
@@ -81,11 +81,11 @@ TEST_F(LocateTest, ShowsTheHintsOfItsControlsOnlyWhenTheComponentSaysSo)
         TFindForm* dialog = Execute(locate);
         ASSERT_NE(dialog, nullptr);
         const std::pair<const TControl*, const char*> hints[] = {
-            {dialog->Button1(), "Find recrords on search criteria"},
-            {dialog->Button2(), "Find next record"},
-            {dialog->ComboBox1(), "Select search field"},
-            {dialog->TabSet1(), "Select search type"},
-            {dialog->ExactEdit1(), "Enter search value"},
+            {dialog->Button1, "Find recrords on search criteria"},
+            {dialog->Button2, "Find next record"},
+            {dialog->ComboBox1, "Select search field"},
+            {dialog->TabSet1, "Select search type"},
+            {dialog->ExactEdit1, "Enter search value"},
         };
         for (const auto& [control, hint] : hints) {
             EXPECT_EQ(Application->TooltipFor(control), showHints ? String(hint) : String()) << hint;
@@ -109,11 +109,11 @@ TEST_F(LocateTest, SeveralDialogsKeepTheirOwnSearchesAndCloseOneByOne)
     Find(*second, "Topic", mkExact, "Mall");
     EXPECT_EQ(Status(*first), String("3 matched occurrence(s) found."));
     EXPECT_EQ(Status(*second), String("1 matched occurrence(s) found."));
-    EXPECT_TRUE(first->Button2()->Enabled());
-    EXPECT_FALSE(second->Button2()->Enabled());
+    EXPECT_TRUE(first->Button2->Enabled());
+    EXPECT_FALSE(second->Button2->Enabled());
     EXPECT_EQ(table->FieldByName("Number")->AsInteger(), 70);
 
-    Click(*first->Button2());
+    Click(*first->Button2);
     EXPECT_EQ(Status(*first), String("Occurrence 2 of 3"));
     EXPECT_EQ(Status(*second), String("1 matched occurrence(s) found."));
     EXPECT_EQ(second->CurrentMatch(), 1);

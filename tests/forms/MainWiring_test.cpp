@@ -224,8 +224,8 @@ TEST_F(OptionsAcrossRunsTest, BoundsFontsWidthsAndHintsComeBackAfterAClose)
         // Tooltips off through the Options window.
         m_script.AnswerModal([](TForm& options) {
             auto& window = static_cast<TOptionsForm&>(options);
-            window.ShowHintsCheckBox()->SetChecked(false);
-            window.BitBtn1()->Click();
+            window.ShowHintsCheckBox->SetChecked(false);
+            window.BitBtn1->Click();
             return mrOk;
         });
         ClickAt(*form.OptionsSpeedButton, 12, 12);
@@ -234,7 +234,7 @@ TEST_F(OptionsAcrossRunsTest, BoundsFontsWidthsAndHintsComeBackAfterAClose)
 
         // A font for the question view only, through the font command.
         m_script.AnswerModal([](TForm& targets) {
-            static_cast<TSelectFontForm&>(targets).QuestionFieldCheckBox()->SetChecked(true);
+            static_cast<TSelectFontForm&>(targets).QuestionFieldCheckBox->SetChecked(true);
             return mrOk;
         });
         m_script.AnswerCommonDialog([](TComponent& dialog) {
@@ -268,7 +268,7 @@ TEST_F(OptionsAcrossRunsTest, BoundsFontsWidthsAndHintsComeBackAfterAClose)
         // The Options window shows the loaded record when it opens.
         bool boxShown = true;
         m_script.AnswerModal([&](TForm& options) {
-            boxShown = static_cast<TOptionsForm&>(options).ShowHintsCheckBox()->Checked();
+            boxShown = static_cast<TOptionsForm&>(options).ShowHintsCheckBox->Checked();
             return mrCancel;
         });
         form.SaveOptions1->Click();

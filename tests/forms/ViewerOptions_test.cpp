@@ -219,9 +219,8 @@ TEST_F(ViewerOptionsTest, LoadFalseLeavesTheWindowAndTheFileAlone)
     EXPECT_EQ(viewer.BoundsRect(), Bounds(100, 80, 640, 480));
     EXPECT_EQ(viewer.DBGrid2->Font().Name(), "DejaVu Sans");
     EXPECT_NE(viewer.ColumnWidth(0), 3);
-    EXPECT_FALSE(OptionsForm->AutomaticLoadOptionsCheckBox()->Checked())
-        << "the record holds the file's flags";
-    EXPECT_FALSE(OptionsForm->AutomaticSaveOptionsCheckBox()->Checked());
+    EXPECT_FALSE(OptionsForm->AutomaticLoadOptionsCheckBox->Checked()) << "the record holds the file's flags";
+    EXPECT_FALSE(OptionsForm->AutomaticSaveOptionsCheckBox->Checked());
     CloseViewer();
     EXPECT_EQ(ReadFile(IniPath()), ini) << "automatic saving is off, so closing stores nothing";
 }
@@ -255,9 +254,9 @@ TEST_F(ViewerOptionsTest, OkAfterAResizeReturnsToTheLoadedBoundsUnlessSavedFirst
         script.AnswerModal([&](TForm& form) {
             auto& options = dynamic_cast<TOptionsForm&>(form);
             if (c.saveFirst) {
-                options.Button1()->Click();
+                options.Button1->Click();
             }
-            options.BitBtn1()->Click();
+            options.BitBtn1->Click();
             return mrOk;
         });
         viewer.Session->OptionsCommand();
@@ -275,12 +274,12 @@ TEST_F(ViewerOptionsTest, OptionsWindowShowsAndChangesTheRecord)
     TDialogScript script;
     script.AnswerModal([](TForm& form) {
         auto& options = dynamic_cast<TOptionsForm&>(form);
-        EXPECT_TRUE(options.ShowHintsCheckBox()->Checked());
-        EXPECT_TRUE(options.AutomaticSaveOptionsCheckBox()->Checked());
-        EXPECT_TRUE(options.AutomaticLoadOptionsCheckBox()->Checked());
-        options.ShowHintsCheckBox()->SetChecked(false);
-        options.AutomaticLoadOptionsCheckBox()->SetChecked(false);
-        options.BitBtn2()->Click();
+        EXPECT_TRUE(options.ShowHintsCheckBox->Checked());
+        EXPECT_TRUE(options.AutomaticSaveOptionsCheckBox->Checked());
+        EXPECT_TRUE(options.AutomaticLoadOptionsCheckBox->Checked());
+        options.ShowHintsCheckBox->SetChecked(false);
+        options.AutomaticLoadOptionsCheckBox->SetChecked(false);
+        options.BitBtn2->Click();
         return mrCancel;
     });
     viewer.Session->OptionsCommand();
@@ -290,11 +289,11 @@ TEST_F(ViewerOptionsTest, OptionsWindowShowsAndChangesTheRecord)
     // The window is shown again with the record, not with what was left in the boxes.
     script.AnswerModal([](TForm& form) {
         auto& options = dynamic_cast<TOptionsForm&>(form);
-        EXPECT_TRUE(options.ShowHintsCheckBox()->Checked());
-        EXPECT_TRUE(options.AutomaticLoadOptionsCheckBox()->Checked());
-        options.ShowHintsCheckBox()->SetChecked(false);
-        options.AutomaticSaveOptionsCheckBox()->SetChecked(false);
-        options.BitBtn1()->Click();
+        EXPECT_TRUE(options.ShowHintsCheckBox->Checked());
+        EXPECT_TRUE(options.AutomaticLoadOptionsCheckBox->Checked());
+        options.ShowHintsCheckBox->SetChecked(false);
+        options.AutomaticSaveOptionsCheckBox->SetChecked(false);
+        options.BitBtn1->Click();
         return mrOk;
     });
     viewer.Session->OptionsCommand();
@@ -315,11 +314,11 @@ TEST_F(ViewerOptionsTest, SaveOptionsStoresTheBoxesAsTheyStandAndCancelKeepsIt)
     TDialogScript script;
     script.AnswerModal([](TForm& form) {
         auto& options = dynamic_cast<TOptionsForm&>(form);
-        options.ShowHintsCheckBox()->SetChecked(false);
-        options.AutomaticLoadOptionsCheckBox()->SetChecked(false);
-        options.Button1()->Click();
+        options.ShowHintsCheckBox->SetChecked(false);
+        options.AutomaticLoadOptionsCheckBox->SetChecked(false);
+        options.Button1->Click();
         EXPECT_TRUE(form.Visible()) << "the window stays open";
-        options.BitBtn2()->Click();
+        options.BitBtn2->Click();
         return mrCancel;
     });
     viewer.Session->OptionsCommand();
@@ -330,7 +329,7 @@ TEST_F(ViewerOptionsTest, SaveOptionsStoresTheBoxesAsTheyStandAndCancelKeepsIt)
 
     CloseViewer();
     Start();
-    EXPECT_FALSE(OptionsForm->AutomaticLoadOptionsCheckBox()->Checked());
+    EXPECT_FALSE(OptionsForm->AutomaticLoadOptionsCheckBox->Checked());
 }
 
 TEST_F(ViewerOptionsTest, ColumnWidthsFollowColumnPositionsAcrossDatasets)
@@ -398,14 +397,13 @@ TEST_F(ViewerOptionsTest, FontGoesToTheTickedTargetsOnly)
         TDialogScript script;
         script.AnswerModal([&](TForm& form) {
             auto& targets = dynamic_cast<TSelectFontForm&>(form);
-            EXPECT_FALSE(targets.StringGridCheckBox()->Checked() ||
-                         targets.QuestionFieldCheckBox()->Checked() ||
-                         targets.AnswerFieldCheckBox()->Checked())
+            EXPECT_FALSE(targets.StringGridCheckBox->Checked() || targets.QuestionFieldCheckBox->Checked() ||
+                         targets.AnswerFieldCheckBox->Checked())
                 << "every box starts clear";
-            targets.StringGridCheckBox()->SetChecked(c.grid);
-            targets.QuestionFieldCheckBox()->SetChecked(c.question);
-            targets.AnswerFieldCheckBox()->SetChecked(c.answer);
-            targets.BitBtn1()->Click();
+            targets.StringGridCheckBox->SetChecked(c.grid);
+            targets.QuestionFieldCheckBox->SetChecked(c.question);
+            targets.AnswerFieldCheckBox->SetChecked(c.answer);
+            targets.BitBtn1->Click();
             return mrOk;
         });
         script.AnswerCommonDialog([](TComponent& dialog) {
@@ -447,7 +445,7 @@ TEST_F(ViewerOptionsTest, NoTargetOrNoFontChangesNothing)
     {
         TDialogScript script;
         script.AnswerModal([](TForm& form) {
-            dynamic_cast<TSelectFontForm&>(form).BitBtn1()->Click();
+            dynamic_cast<TSelectFontForm&>(form).BitBtn1->Click();
             return mrOk;
         });
         viewer.Session->FontCommand();
@@ -461,8 +459,8 @@ TEST_F(ViewerOptionsTest, NoTargetOrNoFontChangesNothing)
         TDialogScript script;
         script.AnswerModal([](TForm& form) {
             auto& targets = dynamic_cast<TSelectFontForm&>(form);
-            targets.StringGridCheckBox()->SetChecked(true);
-            targets.BitBtn2()->Click();
+            targets.StringGridCheckBox->SetChecked(true);
+            targets.BitBtn2->Click();
             return mrCancel;
         });
         viewer.Session->FontCommand();
@@ -472,8 +470,8 @@ TEST_F(ViewerOptionsTest, NoTargetOrNoFontChangesNothing)
         TDialogScript script;
         script.AnswerModal([](TForm& form) {
             auto& targets = dynamic_cast<TSelectFontForm&>(form);
-            targets.StringGridCheckBox()->SetChecked(true);
-            targets.BitBtn1()->Click();
+            targets.StringGridCheckBox->SetChecked(true);
+            targets.BitBtn1->Click();
             return mrOk;
         });
         script.AnswerCommonDialog([](TComponent& dialog) {

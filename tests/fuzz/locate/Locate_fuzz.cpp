@@ -170,13 +170,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Session& session = TheSession();
     TFindForm& dialog = *session.Dialogs[data[0] % session.Dialogs.size()];
-    TComboBox& fields = *dialog.ComboBox1();
+    TComboBox& fields = *dialog.ComboBox1;
     if (fields.Items().Count() == 0) {
         fuzzsupport::Fail("the dialog lists no field", "");
     }
     fields.SetItemIndex(data[1] % fields.Items().Count());
     dialog.UpdateMatchKinds();
-    const TStrings& kinds = dialog.TabSet1()->Tabs();
+    const TStrings& kinds = dialog.TabSet1->Tabs();
     if (kinds.Count() == 0) {
         return 0;
     }

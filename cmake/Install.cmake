@@ -34,6 +34,8 @@ add_custom_command(
 add_custom_target(man_page ALL DEPENDS ${man_page})
 install(FILES ${man_page} DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/vellumar RENAME copyright)
+# How to bring one's own questions and answers in, for users of the installed import tool.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/knowledge-base.md DESTINATION share/doc/vellumar)
 
 set(CPACK_PACKAGE_NAME vellumar)
 set(CPACK_PACKAGE_VERSION ${VELLUMAR_VERSION})

@@ -9,6 +9,8 @@
 #include "toolkit/Form.h"
 #include "toolkit/Memo.h"
 
+#include "support/Timing.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -26,18 +28,8 @@ namespace {
 constexpr int kPresses = 60;
 constexpr int kRounds = 5;
 
-double Milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchsupport::Median;
+using benchsupport::Milliseconds;
 
 // About 1 MB of prose in lines, with "Needle phrase" every `spacing` characters (0: only once,
 // at the very end).

@@ -14,6 +14,8 @@
 
 #include "support/Timing.h"
 
+#include "support/SqliteDirect.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -117,21 +119,12 @@ void EngineRandomRows()
 
 sqlite3* SqliteOpen()
 {
-    sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(g_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, "sqlite open");
-    return db;
+    return benchsupport::SqliteOpenReadOnly(g_file);
 }
 
 void SqliteRows(sqlite3* db, const std::string& sql, int columns)
 {
-    sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, sql.c_str());
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i) {
-            g_sink += std::uint64_t(sqlite3_column_bytes(statement, i));
-        }
-    }
-    sqlite3_finalize(statement);
+    g_sink += benchsupport::SqliteRowBytes(db, sql, columns);
 }
 
 void SqliteOpenCount()

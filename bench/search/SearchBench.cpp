@@ -11,6 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/SearchIndex.h"
 
+#include "support/SqliteDirect.h"
+#include "support/Timing.h"
+
 #include <sqlite3.h>
 
 #include <malloc.h>
@@ -47,18 +50,8 @@ void Check(bool ok, const char* what)
     }
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchsupport::Median;
+using benchsupport::Milliseconds;
 
 void Compare(const char* name, const std::function<void()>& engineWork,
              const std::function<void()>& sqliteWork, int runs = kRuns)
@@ -111,21 +104,12 @@ void EngineLocate()
 
 sqlite3* SqliteOpen()
 {
-    sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(g_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, "sqlite open");
-    return db;
+    return benchsupport::SqliteOpenReadOnly(g_file);
 }
 
 void SqliteRows(sqlite3* db, const std::string& sql, int columns)
 {
-    sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, sql.c_str());
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i) {
-            g_sink += std::uint64_t(sqlite3_column_bytes(statement, i));
-        }
-    }
-    sqlite3_finalize(statement);
+    g_sink += benchsupport::SqliteRowBytes(db, sql, columns);
 }
 
 void SqliteLocate()

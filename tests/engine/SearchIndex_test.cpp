@@ -125,12 +125,7 @@ protected:
 
     std::vector<fs::path> CacheFiles() const
     {
-        std::vector<fs::path> files;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(m_dir / "cache" / "vellumar" / "search", error)) {
-            files.push_back(entry.path());
-        }
-        return files;
+        return m_cache.Files("search");
     }
 
     testsupport::TempDir m_dir;

@@ -93,12 +93,7 @@ protected:
 
     std::vector<fs::path> FactsFiles() const
     {
-        std::vector<fs::path> files;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(m_dir / "cache" / "vellumar" / "facts", error)) {
-            files.push_back(entry.path());
-        }
-        return files;
+        return m_cache.Files("facts");
     }
 
     testsupport::TempDir m_dir;

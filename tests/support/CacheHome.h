@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -19,7 +20,7 @@ namespace testsupport {
 class CacheHome
 {
 public:
-    explicit CacheHome(const std::filesystem::path& folder)
+    explicit CacheHome(const std::filesystem::path& folder) : m_folder(folder)
     {
         const char* old = std::getenv("XDG_CACHE_HOME");
         m_old = old ? std::optional<std::string>(old) : std::nullopt;
@@ -36,7 +37,19 @@ public:
     CacheHome(const CacheHome&) = delete;
     CacheHome& operator=(const CacheHome&) = delete;
 
+    // The files the engine keeps in one of its cache folders ("search", "facts", "tables").
+    std::vector<std::filesystem::path> Files(const std::string& kind) const
+    {
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder / "vellumar" / kind, error)) {
+            files.push_back(entry.path());
+        }
+        return files;
+    }
+
 private:
+    std::filesystem::path m_folder;
     std::optional<std::string> m_old;
 };
 

@@ -109,22 +109,9 @@ TEST_F(MenuFixture, HighlightedItemsHintIsTheApplicationsHintUntilTheMenuCloses)
 
 namespace {
 
-struct OpenMenuFixture : ::testing::Test
+// The same menu on a form that is shown, so that menus open as the user opens them.
+struct OpenMenuFixture : MenuFixture
 {
-    TApplication app;
-    TDialogScript script;
-    TForm* form{app.CreateForm<TForm>()};
-    TMainMenu* menu{new TMainMenu(form)};
-
-    TMenuItem* Item(TMenuItem* parent, const char* caption, const char* hint = "")
-    {
-        auto* item = new TMenuItem(form);
-        item->SetCaption(caption);
-        item->SetHint(hint);
-        parent->Add(item);
-        return item;
-    }
-
     void ShowForm()
     {
         form->SetMenu(menu);

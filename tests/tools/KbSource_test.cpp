@@ -92,6 +92,18 @@ struct TextCase
     std::string WantQ, WantA; // as read
 };
 
+// Each case written as one record's question and answer and read back.
+void ExpectReadAs(const std::vector<TextCase>& cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto records = ParseKbText(Record({}, c.Q, c.A), "t.kb");
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].Q, c.WantQ);
+        EXPECT_EQ(records[0].A, c.WantA);
+    }
+}
+
 TEST(KbSourceText, TrimsBlankEdgesAndTakesEscapedAndNonAsciiTextAsWritten)
 {
     const std::vector<TextCase> cases = {
@@ -103,13 +115,7 @@ TEST(KbSourceText, TrimsBlankEdgesAndTakesEscapedAndNonAsciiTextAsWritten)
         {"non-ASCII kept byte-exact", "Grüße, Jürgen — ½ € 日本", "Datei \"Übersicht.txt\" café 🙂",
          "Grüße, Jürgen — ½ € 日本", "Datei \"Übersicht.txt\" café 🙂"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const auto records = ParseKbText(Record({}, c.Q, c.A), "t.kb");
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].Q, c.WantQ);
-        EXPECT_EQ(records[0].A, c.WantA);
-    }
+    ExpectReadAs(cases);
 }
 
 TEST(KbSourceText, FlowsProseLinesIntoParagraphsAndKeepsOtherBreaks)
@@ -127,13 +133,7 @@ TEST(KbSourceText, FlowsProseLinesIntoParagraphsAndKeepsOtherBreaks)
         {"escaped lines keep their breaks", "text\n\\Q: literal\nmore", "\\\\server\nshare",
          "text\nQ: literal\nmore", "\\server\nshare"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const auto records = ParseKbText(Record({}, c.Q, c.A), "t.kb");
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].Q, c.WantQ);
-        EXPECT_EQ(records[0].A, c.WantA);
-    }
+    ExpectReadAs(cases);
 }
 
 TEST(KbSourceText, ReadsWindowsLineEndingsAndByteOrderMarkLikeUnixText)

@@ -23,15 +23,25 @@ private:
     EngineCursor& m_cursor;
 };
 
-template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
+// For calls answered from what the cursor already holds (its layout, or the caller's record
+// buffer): they touch no file, so they take no read, and reading a record's fields one by one
+// costs no lock each.
+template <typename Body> Status WithCursorAlone(CursorHandle handle, Body&& body)
 {
     return Guarded([&](EngineState& state) -> Status {
         EngineCursor* cursor = nullptr;
         if (const Status status = state.Cursor(handle, cursor); status != kOk) {
             return status;
         }
-        const CallRead read(*cursor);
         return body(*cursor);
+    });
+}
+
+template <typename Body> Status WithCursor(CursorHandle handle, Body&& body)
+{
+    return WithCursorAlone(handle, [&](EngineCursor& cursor) {
+        const CallRead read(cursor);
+        return body(cursor);
     });
 }
 
@@ -134,7 +144,7 @@ Status CloseCursor(CursorHandle& cursor)
 
 Status GetCursorProperties(CursorHandle cursor, CursorProperties& properties)
 {
-    return WithCursor(cursor, [&](EngineCursor& c) {
+    return WithCursorAlone(cursor, [&](EngineCursor& c) {
         properties = c.Properties();
         return kOk;
     });
@@ -142,7 +152,7 @@ Status GetCursorProperties(CursorHandle cursor, CursorProperties& properties)
 
 Status GetFieldDescriptors(CursorHandle cursor, std::vector<FieldDescriptor>& descriptors)
 {
-    return WithCursor(cursor, [&](EngineCursor& c) {
+    return WithCursorAlone(cursor, [&](EngineCursor& c) {
         descriptors = c.Layout().Descriptors();
         return kOk;
     });
@@ -150,7 +160,7 @@ Status GetFieldDescriptors(CursorHandle cursor, std::vector<FieldDescriptor>& de
 
 Status GetKeyFieldNumbers(CursorHandle cursor, std::vector<std::uint16_t>& fieldNumbers)
 {
-    return WithCursor(cursor, [&](EngineCursor& c) {
+    return WithCursorAlone(cursor, [&](EngineCursor& c) {
         fieldNumbers = c.KeyFieldNumbers();
         return kOk;
     });
@@ -206,7 +216,15 @@ Status GetField(CursorHandle cursor, std::uint16_t fieldNumber, const std::uint8
 {
     value = std::monostate{};
     blank = true;
-    return WithCursor(cursor, [&](EngineCursor& c) { return c.Field(fieldNumber, record, value, blank); });
+    return WithCursorAlone(cursor, [&](EngineCursor& c) {
+        // Only a blob is read from the file; every other field comes from the record buffer.
+        const RecordLayout& layout = c.Layout();
+        if (fieldNumber < 1 || fieldNumber > layout.FieldCount() || !layout.IsBlob(fieldNumber - 1)) {
+            return c.Field(fieldNumber, record, value, blank);
+        }
+        const CallRead read(c);
+        return c.Field(fieldNumber, record, value, blank);
+    });
 }
 
 Status SetToKey(CursorHandle cursor, KeySearch search, std::uint16_t fieldCount, const FieldValue* key)

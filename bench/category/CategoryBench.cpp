@@ -92,7 +92,11 @@ void CategoryPick_MainWindow(benchmark::State& state)
     auto pick = [&] {
         box->SetItemIndex(entry);
         MainForm->CategoryComboBoxChange(box);
-        benchmark::DoNotOptimize(MainForm->DBGrid2->Widget()->grab());
+        // What the message loop does once the handler returns: the paint, the timers that
+        // work leaves and whatever they repaint, as the user waits for them.
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+        }
     };
     pick();
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include "toolkit/WinControl.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
@@ -475,28 +476,29 @@ constexpr int kExposeWaitMs = 1000;
 // A window shown a moment ago is not on the screen until the window system has mapped and
 // exposed it, and Qt paints nothing into it before then. Painting at once is what a program
 // does while it is about to be busy (a window shown for the length of a query), so that paint
-// first waits, for a bounded time, until the window is there; input waits meanwhile.
-void WaitUntilExposed(QWidget* widget)
+// first waits, for a bounded time, until the window is there; input waits meanwhile. Answers
+// whether the window came on the screen during the wait: its exposure painted all of it then.
+bool WaitUntilExposed(QWidget* widget)
 {
     QWidget* window = widget->window();
-    QWindow* handle = window->windowHandle();
-    if (!handle || !window->isVisible() || window->testAttribute(Qt::WA_Mapped)) {
-        return;
+    const auto exposedOrGone = [window] { return !window->isVisible() || window->testAttribute(Qt::WA_Mapped); };
+    if (!window->windowHandle() || exposedOrGone()) {
+        return false;
     }
-    QEventLoop loop;
+    // The exposure is checked after every batch of events, so the paint follows it at once
+    // instead of at the next tick of a timer; the deadline's timer wakes the wait should the
+    // window system never answer.
+    QElapsedTimer waited;
+    waited.start();
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(kExposeWaitMs);
-    // Checked after each event, since the exposure is handled by Qt's window, not here.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!window->isVisible() || window->testAttribute(Qt::WA_Mapped)) {
-            loop.quit();
-        }
-    });
-    poll.start(1);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
+    while (!exposedOrGone() && !waited.hasExpired(kExposeWaitMs)) {
+        QCoreApplication::processEvents(flags);
+        flags |= QEventLoop::WaitForMoreEvents;
+    }
+    return window->isVisible() && window->testAttribute(Qt::WA_Mapped);
 }
 
 } // namespace
@@ -504,8 +506,7 @@ void WaitUntilExposed(QWidget* widget)
 void TControl::Update()
 {
     QWidget* w = m_widget ? ClientWidget() : nullptr;
-    if (w && w->isVisible()) {
-        WaitUntilExposed(w);
+    if (w && w->isVisible() && !WaitUntilExposed(w)) {
         w->repaint();
     }
 }
@@ -518,8 +519,9 @@ void TControl::Repaint()
         return;
     }
     if (w->isVisible()) {
-        WaitUntilExposed(w);
-        w->repaint();
+        if (!WaitUntilExposed(w)) {
+            w->repaint();
+        }
     } else {
         w->update();
     }

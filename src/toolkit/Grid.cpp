@@ -51,9 +51,12 @@ void TCustomGrid::SetColumns(const std::vector<TGridColumn>& columns)
     ++m_programChange;
     ApplyWindow(View()->Model().Offset());
     View()->Model().ContentsChanged();
-    for (int c = 0; c < ColumnCount(); ++c) {
-        View()->horizontalHeader()->resizeSection(c, m_columns[static_cast<std::size_t>(c)].Width);
+    std::vector<int> widths;
+    widths.reserve(m_columns.size());
+    for (const TGridColumn& column : m_columns) {
+        widths.push_back(column.Width);
     }
+    View()->SetColumnWidths(widths);
     --m_programChange;
     m_currentColumn = std::clamp(m_currentColumn, 0, std::max(0, ColumnCount() - 1));
     SetCurrentRow(m_currentRow);

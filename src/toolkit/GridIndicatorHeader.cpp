@@ -1,6 +1,7 @@
 #include "toolkit/GridIndicatorHeader.h"
 
 #include "toolkit/GraphicsImpl.h"
+#include "toolkit/GridView.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -65,4 +66,10 @@ void GridIndicatorHeader::PaintIndicator(QPainter& painter, const QRect& rect, T
     case giNone:
         break;
     }
+}
+
+bool GridIndicatorHeader::viewportEvent(QEvent* event)
+{
+    return ActivationLeavesLookAlone(*this, event) ? QAbstractScrollArea::viewportEvent(event)
+                                                   : QHeaderView::viewportEvent(event);
 }

@@ -19,6 +19,7 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     static void PaintIndicator(QPainter& painter, const QRect& rect, TGridIndicator indicator);

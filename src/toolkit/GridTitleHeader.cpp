@@ -1,6 +1,7 @@
 #include "toolkit/GridTitleHeader.h"
 
 #include "toolkit/GraphicsImpl.h"
+#include "toolkit/GridView.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -94,4 +95,10 @@ QImage GridTitleHeader::PaintTitle(const TitleKey& key, const QRect& rect, int l
         }
     }
     return image;
+}
+
+bool GridTitleHeader::viewportEvent(QEvent* event)
+{
+    return ActivationLeavesLookAlone(*this, event) ? QAbstractScrollArea::viewportEvent(event)
+                                                   : QHeaderView::viewportEvent(event);
 }

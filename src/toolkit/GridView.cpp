@@ -9,6 +9,7 @@
 
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 GridView::GridView()
     : m_model(new GridModel(this)), m_indicator(new GridIndicatorHeader(this)),
@@ -54,6 +55,27 @@ void GridView::Detach()
     m_delegate->Attach(nullptr);
 }
 
+void GridView::SetColumnWidths(const std::vector<int>& widths)
+{
+    QHeaderView* header = horizontalHeader();
+    bool resized = false;
+    {
+        // Held back, the header's resize notice does not reach the view, which would lay out
+        // and repaint the columns on a timer of its own after the next paint.
+        const QSignalBlocker quiet(header);
+        for (int c = 0; c < int(widths.size()) && c < header->count(); ++c) {
+            if (header->sectionSize(c) != widths[std::size_t(c)]) {
+                header->resizeSection(c, widths[std::size_t(c)]);
+                resized = true;
+            }
+        }
+    }
+    if (resized) {
+        updateGeometries();
+        viewport()->update();
+    }
+}
+
 void GridView::RepaintIndicator()
 {
     m_indicator->viewport()->update();
@@ -79,6 +101,18 @@ void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
     QTableView::scrollTo(index, hint);
     --m_syncing;
     SyncScrollBar();
+}
+
+bool ActivationLeavesLookAlone(const QWidget& view, const QEvent* event)
+{
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+           view.palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
+bool GridView::viewportEvent(QEvent* event)
+{
+    return ActivationLeavesLookAlone(*this, event) ? QAbstractScrollArea::viewportEvent(event)
+                                                   : QTableView::viewportEvent(event);
 }
 
 void GridView::updateGeometries()

@@ -7,10 +7,17 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <vector>
 
 class TCustomGrid;
 class GridCellDelegate;
 class GridIndicatorHeader;
+
+// Qt's item views repaint every row and title at each activation of their window, for
+// selection colours that may differ while it is inactive. Where the palette keeps them the
+// same, as the system colours here do, that is a second paint of the whole grid after every
+// dialog or wait window: the views below skip it.
+bool ActivationLeavesLookAlone(const QWidget& view, const QEvent* event);
 
 class GridView : public QTableView
 {
@@ -28,6 +35,9 @@ public:
         viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
     }
     void RepaintIndicator();
+    // Gives the columns their widths and lays the view out at once, so that a view whose
+    // columns were just made again paints once instead of a second time on its own timer.
+    void SetColumnWidths(const std::vector<int>& widths);
 
     // The scroll bar stands for all the provider's rows, not the window's.
     void SyncScrollBar();
@@ -45,6 +55,7 @@ public:
 
 protected:
     void updateGeometries() override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -13,6 +13,9 @@
 #include "support/Input.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -484,4 +487,45 @@ TEST(DBGrid, HighlightsTheCurrentCellOrRowAsTheRecordMoves)
     EXPECT_EQ(highlightedCells(), (Cells{{1, 0}, {1, 1}, {1, 2}}));
     w.table->Last();
     EXPECT_EQ(highlightedCells(), (Cells{{4, 0}, {4, 1}, {4, 2}}));
+}
+
+// A window's activation changes nothing a grid paints but the current cell's focus frame, so the
+// grid skips the repaint of all its rows that Qt's views do at every activation. What the screen
+// holds of the grid must still be what the grid paints, whichever window is active.
+TEST(DBGrid, ShowsOnScreenWhatItPaintsWhenItsWindowLosesAndRegainsActivation)
+{
+    DataFolder folder;
+    GridWindow w;
+    QWidget* window = w.form->Widget();
+    QWidget* view = w.View();
+    TForm other(&w.owner);
+    other.SetBounds(900, 0, 200, 100);
+    const auto activate = [](QWidget* target) {
+        target->activateWindow();
+        for (int i = 0; i < 50 && !target->isActiveWindow(); ++i) {
+            testsupport::Pump();
+        }
+        ASSERT_TRUE(target->isActiveWindow());
+        testsupport::Pump();
+    };
+    const auto onScreen = [&] {
+        const QImage whole = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+        return whole.copy(QRect(view->mapTo(window, QPoint(0, 0)), view->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    activate(window);
+    view->setFocus();
+    testsupport::Pump();
+    const QImage focused = painted();
+    for (const char* step : {"another window active", "its own window active again"}) {
+        SCOPED_TRACE(step);
+        activate(std::string(step) == "another window active" ? (other.Show(), other.Widget()) : window);
+        const QImage shown = onScreen();
+        ASSERT_EQ(shown.size(), painted().size());
+        EXPECT_TRUE(shown == painted());
+        // The focus frame shows only while its window is active.
+        EXPECT_EQ(painted() == focused, window->isActiveWindow());
+    }
 }

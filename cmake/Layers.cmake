@@ -2,9 +2,13 @@
 # through a private include root that holds nothing but a link to that layer, so a layer that
 # includes a header of a layer it does not link fails to compile.
 function(vellumar_layer name)
-  cmake_parse_arguments(L "" "" "LAYERS;LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "LAYERS;LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(excluded IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded}.cpp)
+    list(REMOVE_ITEM hdrs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded}.h)
+  endforeach()
   set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
   file(MAKE_DIRECTORY ${root})
   if(NOT EXISTS ${root}/${name})

@@ -113,11 +113,6 @@ void TApplication::FormCreated(TForm* form)
     }
 }
 
-void TApplication::MainFormClosed()
-{
-    Terminate();
-}
-
 void TApplication::Run()
 {
     if (!m_mainForm) {

@@ -87,7 +87,6 @@ public:
 
 private:
     void FormCreated(TForm* form);
-    void MainFormClosed();
     void Init();
 
     std::unique_ptr<ApplicationPrivate> m_private;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -51,6 +52,7 @@ void RowIdSequence::Reset()
     m_first.reset();
     m_expected = 0;
     m_seekSkipped = 0;
+    m_pages.Forget();
 }
 
 void RowIdSequence::Adopt(std::vector<std::int64_t> rowIds)
@@ -122,11 +124,11 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
     }
     if (!m_built) {
         // The end of a read resets the walk.
-        if (!m_walk.Busy()) {
+        if (!m_stepping->Busy()) {
             RestartWalk(0);
         }
         if (sequence == m_walkPosition && m_walkPosition > 0) {
-            rowId = m_walk.Int64(0);
+            rowId = m_stepping->Int64(0);
             return kOk;
         }
         const bool walkable =
@@ -134,6 +136,10 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
         if (!walkable && !m_reverseSql.empty() && sequence >= 1 && sequence <= m_expected &&
             m_expected - sequence < kReverseReach) {
             return FromEnd(sequence, rowId);
+        }
+        // The index's pages cost a few reads for any distance, and keep nothing of the list.
+        if (!walkable && FromPages(sequence, rowId)) {
+            return kOk;
         }
         // Seeks cost a pass over the records they skip: once they have passed over as many as
         // the list holds, the list is built, so that a run of far jumps costs at most twice it.
@@ -146,14 +152,14 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
                 }
             }
             while (m_walkPosition < sequence) {
-                const int rc = m_walk.Step();
+                const int rc = m_stepping->Step();
                 if (rc != SQLITE_ROW) {
                     RestartWalk(0);
                     return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc);
                 }
                 ++m_walkPosition;
             }
-            rowId = m_walk.Int64(0);
+            rowId = m_stepping->Int64(0);
             return kOk;
         }
         if (const Status status = Build(); status != kOk) {
@@ -181,6 +187,8 @@ void RowIdSequence::PrepareSeek(const std::string& seekSql)
 
 void RowIdSequence::RestartWalk(std::uint32_t skipped)
 {
+    m_fromKey.Reset();
+    m_stepping = &m_walk;
     m_walk.Reset();
     if (!m_seekSql.empty()) {
         m_walk.BindInt64(1, skipped);
@@ -218,6 +226,9 @@ Status RowIdSequence::SequenceOf(std::int64_t rowId, std::uint32_t& sequence)
         return kOk;
     }
     if (!m_built) {
+        if (const std::optional<Status> status = SequenceFromPages(rowId, sequence)) {
+            return *status == kOk ? kOk : Fail(*status);
+        }
         if (const Status status = Build(); status != kOk) {
             return status;
         }
@@ -230,6 +241,115 @@ Status RowIdSequence::SequenceOf(std::int64_t rowId, std::uint32_t& sequence)
     }
     sequence = std::uint32_t(it - m_rowIds.begin() + 1);
     return kOk;
+}
+
+void RowIdSequence::PreparePages(const std::string& table, const std::vector<std::string>& keyColumns,
+                                 const std::string& orderBy, bool immutable)
+{
+    // Only a speed-up: whatever does not prepare leaves far jumps to the seek.
+    m_pages.Prepare(*m_connection, table, {}, orderBy, true);
+    std::string columns;
+    std::string values;
+    for (std::size_t i = 0; i < keyColumns.size(); ++i) {
+        columns += QuoteIdentifier(keyColumns[i]) + ", ";
+        values += "?" + std::to_string(i + 1) + ", ";
+    }
+    const std::string name = QuoteIdentifier(table);
+    sqlite3* db = m_connection->Handle();
+    if (keyColumns.empty() ||
+        m_fromKey.Prepare(db, "SELECT rowid FROM " + name + " WHERE (" + columns + "rowid) >= (" + values +
+                                  "?" + std::to_string(keyColumns.size() + 1) + ") ORDER BY " + orderBy) !=
+            SQLITE_OK ||
+        m_keyOfRow.Prepare(db, "SELECT " + columns.substr(0, columns.size() - 2) + " FROM " + name +
+                                   " WHERE rowid = ?1") != SQLITE_OK ||
+        m_readGuard.Prepare(db, "SELECT 1 FROM sqlite_schema LIMIT 1") != SQLITE_OK) {
+        return;
+    }
+    m_pages.Prepare(*m_connection, table, keyColumns, orderBy, immutable);
+}
+
+bool RowIdSequence::FromPages(std::uint32_t sequence, std::int64_t& rowId)
+{
+    if (!m_readGuard.IsPrepared() || sequence == 0) {
+        return false;
+    }
+    // The guard's read lasts from the first page read to the walk's first step, also when no
+    // transaction holds one: the walk then stands on the very entry the pages were read for.
+    m_readGuard.Reset();
+    bool started = false;
+    if (m_readGuard.Step() == SQLITE_ROW) {
+        if (const std::optional<IndexEntry> entry = m_pages.EntryAt(sequence)) {
+            RestartWalk(0);
+            int parameter = 1;
+            for (const IndexEntry::Value& value : entry->Key) {
+                switch (value.Type) {
+                case IndexEntry::Value::Integer:
+                    m_fromKey.BindInt64(parameter++, value.Number);
+                    break;
+                case IndexEntry::Value::Float:
+                    m_fromKey.BindDouble(parameter++, value.Floating);
+                    break;
+                case IndexEntry::Value::Text:
+                    m_fromKey.BindText(parameter++, value.Bytes);
+                    break;
+                case IndexEntry::Value::Blob:
+                    m_fromKey.BindBlob(parameter++, value.Bytes);
+                    break;
+                }
+            }
+            m_fromKey.BindInt64(parameter, entry->RowId);
+            started = m_fromKey.Step() == SQLITE_ROW && m_fromKey.Int64(0) == entry->RowId;
+            if (started) {
+                m_stepping = &m_fromKey;
+                m_walkPosition = sequence;
+                rowId = entry->RowId;
+            } else {
+                m_pages.Distrust();
+                m_fromKey.Reset();
+            }
+        }
+    }
+    m_readGuard.Reset();
+    return started;
+}
+
+std::optional<Status> RowIdSequence::SequenceFromPages(std::int64_t rowId, std::uint32_t& sequence)
+{
+    if (!m_readGuard.IsPrepared()) {
+        return std::nullopt;
+    }
+    std::optional<Status> found;
+    m_readGuard.Reset();
+    m_keyOfRow.Reset();
+    if (m_readGuard.Step() == SQLITE_ROW) {
+        m_keyOfRow.BindInt64(1, rowId);
+        const int rc = m_keyOfRow.Step();
+        std::vector<std::int64_t> key;
+        for (int i = 0; rc == SQLITE_ROW && i < m_keyOfRow.ColumnCount(); ++i) {
+            if (sqlite3_column_type(m_keyOfRow.Handle(), i) != SQLITE_INTEGER) {
+                break;
+            }
+            key.push_back(m_keyOfRow.Int64(i));
+        }
+        if (rc == SQLITE_DONE) {
+            found = kRecordNotFound;
+        } else if (rc == SQLITE_ROW && int(key.size()) == m_keyOfRow.ColumnCount()) {
+            const std::optional<std::uint64_t> position = m_pages.PositionOf(key, rowId);
+            // The way down compared keys, the way back counts entries: both must meet.
+            if (position && *position <= std::numeric_limits<std::uint32_t>::max()) {
+                const std::optional<IndexEntry> entry = m_pages.EntryAt(*position);
+                if (entry && entry->RowId == rowId) {
+                    sequence = std::uint32_t(*position);
+                    found = kOk;
+                } else {
+                    m_pages.Distrust();
+                }
+            }
+        }
+    }
+    m_keyOfRow.Reset();
+    m_readGuard.Reset();
+    return found;
 }
 
 } // namespace engine

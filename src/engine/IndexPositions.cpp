@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 
-// SQLite's own b-trees are a handful of levels deep; deeper means a damaged file or a loop.
-constexpr int kMaxDepth = 20;
+// SQLite's own b-trees are a handful of levels deep and its cursors follow at most 20; deeper
+// means a damaged file or a loop.
+constexpr int kMaxDepth = 18;
 constexpr std::uint8_t kInteriorIndexPage = 2;
 constexpr std::uint8_t kLeafIndexPage = 10;
 // A key of an index larger than this is taken for damage rather than read.
@@ -267,7 +268,7 @@ bool IndexPositions::ReadPage(std::uint32_t page, std::uint8_t* bytes, std::uint
     return m_file->pMethods->xRead(m_file, bytes, int(amount), offset) == SQLITE_OK;
 }
 
-bool IndexPositions::ParseHeader(const std::uint8_t* bytes, Header& header) const
+bool IndexPositions::ParseHeader(const std::uint8_t* bytes, int depth, Header& header) const
 {
     header.Type = bytes[0];
     if (header.Type != kInteriorIndexPage && header.Type != kLeafIndexPage) {
@@ -282,8 +283,9 @@ bool IndexPositions::ParseHeader(const std::uint8_t* bytes, Header& header) cons
         header.ContentStart = 65536;
     }
     const std::uint32_t pointersEnd = headerSize + 2 * header.CellCount;
-    if (header.CellCount > (usable - 8) / 6 || pointersEnd > header.ContentStart ||
-        header.ContentStart > usable) {
+    // Only the root may be empty, as SQLite's own reading requires.
+    if ((depth > 0 && header.CellCount == 0) || header.CellCount > (usable - 8) / 6 ||
+        pointersEnd > header.ContentStart || header.ContentStart > usable) {
         return false;
     }
     if (firstFree != 0 && (firstFree < header.ContentStart || firstFree > usable - 4)) {
@@ -368,7 +370,7 @@ bool IndexPositions::Visit(std::uint32_t page, std::uint32_t parent, std::uint32
     }
     std::vector<std::uint8_t> bytes(m_state->PageSize);
     Header header;
-    if (!ReadPage(page, bytes.data(), m_state->PageSize) || !ParseHeader(bytes.data(), header)) {
+    if (!ReadPage(page, bytes.data(), m_state->PageSize) || !ParseHeader(bytes.data(), depth, header)) {
         m_broken = true;
         return false;
     }
@@ -397,7 +399,7 @@ std::optional<std::uint64_t> IndexPositions::Count(std::uint32_t page, int depth
         // A leaf is counted from its header alone.
         std::uint8_t bytes[kHeaderBytes];
         Header header;
-        if (!ReadPage(page, bytes, kHeaderBytes) || !ParseHeader(bytes, header)) {
+        if (!ReadPage(page, bytes, kHeaderBytes) || !ParseHeader(bytes, depth, header)) {
             m_broken = true;
             return std::nullopt;
         }
@@ -405,7 +407,7 @@ std::optional<std::uint64_t> IndexPositions::Count(std::uint32_t page, int depth
             return CheckLeafDepth(depth) ? std::optional<std::uint64_t>(header.CellCount) : std::nullopt;
         }
         std::vector<std::uint8_t> whole(m_state->PageSize);
-        if (!ReadPage(page, whole.data(), m_state->PageSize) || !ParseHeader(whole.data(), header) ||
+        if (!ReadPage(page, whole.data(), m_state->PageSize) || !ParseHeader(whole.data(), depth, header) ||
             header.Type != kInteriorIndexPage || !(interior = KeepInterior(page, std::move(whole), header))) {
             m_broken = true;
             return std::nullopt;

@@ -111,7 +111,8 @@ private:
     bool Begin();
     bool FindRoot(std::uint32_t& root);
     bool ReadPage(std::uint32_t page, std::uint8_t* bytes, std::uint32_t amount);
-    bool ParseHeader(const std::uint8_t* bytes, Header& header) const;
+    // Checks a page's header against its bounds; `depth` 0 for the root.
+    bool ParseHeader(const std::uint8_t* bytes, int depth, Header& header) const;
     bool ValidPage(std::uint32_t page) const;
     // Every page has one parent: a page reached from a second place means the tree is damaged.
     bool Claim(std::uint32_t page, std::uint32_t parent, std::uint32_t slot);

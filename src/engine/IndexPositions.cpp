@@ -603,11 +603,12 @@ bool IndexPositions::DecodeCell(const std::vector<std::uint8_t>& page, std::uint
         m_broken = true;
         return false;
     }
-    if (!DecodeRecord(payload, entry)) {
+    bool startsWalk = true;
+    if (!DecodeRecord(payload, entry, startsWalk)) {
         m_broken = true;
         return false;
     }
-    return true;
+    return startsWalk;
 }
 
 bool IndexPositions::ReadOverflow(std::uint32_t first, std::uint64_t length, std::string& payload)
@@ -628,7 +629,7 @@ bool IndexPositions::ReadOverflow(std::uint32_t first, std::uint64_t length, std
     return length == 0;
 }
 
-bool IndexPositions::DecodeRecord(const std::string& payload, IndexEntry& entry) const
+bool IndexPositions::DecodeRecord(const std::string& payload, IndexEntry& entry, bool& usable) const
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(payload.data());
     const std::uint8_t* end = data + payload.size();
@@ -662,7 +663,7 @@ bool IndexPositions::DecodeRecord(const std::string& payload, IndexEntry& entry)
         offset += length;
         IndexEntry::Value decoded;
         if (type == 0) {
-            return false; // a NULL key starts no walk
+            usable = false; // a NULL key starts no walk
         } else if (type <= 6) {
             decoded.Number = SignedBigEndian(value, std::int64_t(length));
         } else if (type == 8 || type == 9) {
@@ -677,14 +678,12 @@ bool IndexPositions::DecodeRecord(const std::string& payload, IndexEntry& entry)
         } else {
             // Text is handed on as UTF-8, so only a file that stores it so.
             const bool text = type % 2 == 1;
-            if (text && m_state->Encoding != 1) {
-                return false;
-            }
+            usable = usable && (!text || m_state->Encoding == 1);
             decoded.Type = text ? IndexEntry::Value::Text : IndexEntry::Value::Blob;
             decoded.Bytes.assign(reinterpret_cast<const char*>(value), std::size_t(length));
         }
         if (i + 1 == types.size()) {
-            if (decoded.Type != IndexEntry::Value::Integer) {
+            if (type == 0 || decoded.Type != IndexEntry::Value::Integer) {
                 return false;
             }
             entry.RowId = decoded.Number;

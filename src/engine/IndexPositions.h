@@ -128,10 +128,13 @@ private:
                                        std::uint32_t slot);
     std::optional<std::uint64_t> ChildCount(Interior& interior, std::uint32_t page, std::size_t child,
                                             int depth);
-    // The entry of the cell at `offset` of a page (after the child pointer of an interior cell).
+    // The entry of the cell at `offset` of a page (after the child pointer of an interior cell);
+    // false for a damaged cell (then the pages are distrusted) or a key no walk starts from.
     bool DecodeCell(const std::vector<std::uint8_t>& page, std::uint32_t offset, IndexEntry& entry);
     bool ReadOverflow(std::uint32_t first, std::uint64_t length, std::string& payload);
-    bool DecodeRecord(const std::string& payload, IndexEntry& entry) const;
+    // False for a record that is not sound; `usable` false for one whose key cannot start a walk
+    // (a NULL, text that is not UTF-8).
+    bool DecodeRecord(const std::string& payload, IndexEntry& entry, bool& usable) const;
     // The cell's key and rowid as integers (-1, 0, 1 against `target`); none for any other type.
     std::optional<int> Compare(const std::vector<std::uint8_t>& page, std::uint32_t offset,
                                const std::vector<std::int64_t>& target);

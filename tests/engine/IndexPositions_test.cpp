@@ -150,6 +150,29 @@ TEST(IndexPositionsReadTest, ReadsPagesOnlyWhileTheConnectionHoldsARead)
     EXPECT_FALSE(positions.EntryAt(1500));
 }
 
+// A NULL key starts no walk from the key, so SQLite finds that record; the others still come
+// from the pages.
+TEST(IndexPositionsReadTest, LeavesRecordsWithoutAKeyToSqlite)
+{
+    TempDir dir;
+    const fs::path file = dir / "qa.db";
+    enginetest::WriteSmallPageKb(file, SmallRows(3000, Scattered), 512,
+                                 "UPDATE QA SET Category = NULL WHERE Number <= 200");
+    const std::vector<std::int64_t> expected = enginetest::RowIdsInOrder(file, "Category");
+    Connection connection;
+    ASSERT_EQ(OpenReadOnlyFile(file.string(), connection), kOk);
+    IndexPositions positions;
+    positions.Prepare(connection, "QA", {"Category"}, OrderBy("Category"), false);
+    connection.HoldRead();
+    EXPECT_FALSE(positions.EntryAt(20));
+    for (const std::uint32_t position : {2000u, 190u, 3000u, 1200u}) {
+        const std::optional<IndexEntry> entry = positions.EntryAt(position);
+        ASSERT_TRUE(entry) << position;
+        EXPECT_EQ(entry->RowId, expected[position - 1]);
+    }
+    connection.ReleaseRead();
+}
+
 TEST(IndexPositionsReadTest, LeavesAWalModeFileToSqlite)
 {
     TempDir dir;

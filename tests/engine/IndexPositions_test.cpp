@@ -58,6 +58,18 @@ std::string OrderBy(const std::string& column)
     return "\"" + column + "\", rowid";
 }
 
+// A file opened read-only as the engine opens it, and the positions of its order by `column`.
+struct OrderOfFile
+{
+    OrderOfFile(const fs::path& file, const std::string& column)
+    {
+        EXPECT_EQ(OpenReadOnlyFile(file.string(), Db), kOk);
+        Positions.Prepare(Db, "QA", {column}, OrderBy(column), false);
+    }
+    Connection Db;
+    IndexPositions Positions;
+};
+
 class IndexPositionsTest : public ::testing::TestWithParam<OrderCase>
 {
 };
@@ -76,10 +88,9 @@ TEST_P(IndexPositionsTest, EveryPositionHoldsTheEntryOfSqlitesOwnWalk)
         EXPECT_GE(IndexPages(file, order.Index).Levels(), 3)
             << "the index must be more than a root and leaves";
     }
-    Connection connection;
-    ASSERT_EQ(OpenReadOnlyFile(file.string(), connection), kOk);
-    IndexPositions positions;
-    positions.Prepare(connection, "QA", {order.Column}, OrderBy(order.Column), false);
+    OrderOfFile opened(file, order.Column);
+    Connection& connection = opened.Db;
+    IndexPositions& positions = opened.Positions;
     Statement keyOf;
     ASSERT_EQ(keyOf.Prepare(connection.Handle(),
                             std::string("SELECT \"") + order.Column + "\" FROM QA WHERE rowid = ?1"),
@@ -139,10 +150,9 @@ TEST(IndexPositionsReadTest, ReadsPagesOnlyWhileTheConnectionHoldsARead)
     TempDir dir;
     const fs::path file = dir / "qa.db";
     enginetest::WriteSmallPageKb(file, SmallRows(3000, InRowIdOrder));
-    Connection connection;
-    ASSERT_EQ(OpenReadOnlyFile(file.string(), connection), kOk);
-    IndexPositions positions;
-    positions.Prepare(connection, "QA", {"Number"}, OrderBy("Number"), false);
+    OrderOfFile opened(file, "Number");
+    Connection& connection = opened.Db;
+    IndexPositions& positions = opened.Positions;
     EXPECT_FALSE(positions.EntryAt(1500)) << "no read, no lock: a writer may be changing the pages";
     connection.HoldRead();
     EXPECT_TRUE(positions.EntryAt(1500));
@@ -159,10 +169,9 @@ TEST(IndexPositionsReadTest, LeavesRecordsWithoutAKeyToSqlite)
     enginetest::WriteSmallPageKb(file, SmallRows(3000, Scattered), 512,
                                  "UPDATE QA SET Category = NULL WHERE Number <= 200");
     const std::vector<std::int64_t> expected = enginetest::RowIdsInOrder(file, "Category");
-    Connection connection;
-    ASSERT_EQ(OpenReadOnlyFile(file.string(), connection), kOk);
-    IndexPositions positions;
-    positions.Prepare(connection, "QA", {"Category"}, OrderBy("Category"), false);
+    OrderOfFile opened(file, "Category");
+    Connection& connection = opened.Db;
+    IndexPositions& positions = opened.Positions;
     connection.HoldRead();
     EXPECT_FALSE(positions.EntryAt(20));
     for (const std::uint32_t position : {2000u, 190u, 3000u, 1200u}) {
@@ -181,10 +190,9 @@ TEST(IndexPositionsReadTest, LeavesAWalModeFileToSqlite)
     enginetest::ConvertToWal(file);
     {
         // Without a log it is read as immutable.
-        Connection connection;
-        ASSERT_EQ(OpenReadOnlyFile(file.string(), connection), kOk);
-        IndexPositions positions;
-        positions.Prepare(connection, "QA", {"Number"}, OrderBy("Number"), false);
+        OrderOfFile opened(file, "Number");
+        Connection& connection = opened.Db;
+        IndexPositions& positions = opened.Positions;
         connection.HoldRead();
         EXPECT_FALSE(positions.EntryAt(1500));
         connection.ReleaseRead();
@@ -194,10 +202,9 @@ TEST(IndexPositionsReadTest, LeavesAWalModeFileToSqlite)
     ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
     enginetest::RunSql(writer, "DELETE FROM QA WHERE Number <= 100");
     ASSERT_TRUE(fs::exists(dir / "qa.db-wal"));
-    Connection connection;
-    ASSERT_EQ(OpenReadOnlyFile(file.string(), connection), kOk);
-    IndexPositions positions;
-    positions.Prepare(connection, "QA", {"Number"}, OrderBy("Number"), false);
+    OrderOfFile opened(file, "Number");
+    Connection& connection = opened.Db;
+    IndexPositions& positions = opened.Positions;
     connection.HoldRead();
     EXPECT_FALSE(positions.EntryAt(1500));
     EXPECT_EQ(RowIdByOffset(connection.Handle(), "Number", 1), 101);
@@ -280,10 +287,9 @@ TEST_P(DamagedIndexTest, NeverGivesAnotherRecordThanSqlite)
     sqlite3* sqlite = nullptr;
     ASSERT_EQ(sqlite3_open_v2(damaged.c_str(), &sqlite, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     {
-        Connection connection;
-        ASSERT_EQ(OpenReadOnlyFile(damaged.string(), connection), kOk);
-        IndexPositions positions;
-        positions.Prepare(connection, "QA", {"Number"}, OrderBy("Number"), false);
+        OrderOfFile opened(damaged, "Number");
+        Connection& connection = opened.Db;
+        IndexPositions& positions = opened.Positions;
         connection.HoldRead();
         for (std::uint32_t position = 1; position <= 5200; position += 7) {
             if (const std::optional<IndexEntry> entry = positions.EntryAt(position)) {

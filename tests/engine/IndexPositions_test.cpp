@@ -51,6 +51,7 @@ struct OrderCase
     const char* Then;   // SQL run after the rows are written
     const char* Column; // of the order
     const char* Index;  // that SQLite reads the order from
+    const char* PrimaryKey{"Number"};
 };
 
 std::string OrderBy(const std::string& column)
@@ -82,7 +83,7 @@ TEST_P(IndexPositionsTest, EveryPositionHoldsTheEntryOfSqlitesOwnWalk)
     TempDir dir;
     const fs::path file = dir / "qa.db";
     enginetest::WriteSmallPageKb(file, SmallRows(order.Rows, order.NumberOf, order.TopicLength), 512,
-                                 order.Then);
+                                 order.Then, order.PrimaryKey);
     const std::vector<std::int64_t> expected = enginetest::RowIdsInOrder(file, order.Column);
     if (order.Rows >= 1000) {
         EXPECT_GE(IndexPages(file, order.Index).Levels(), 3)
@@ -139,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "DELETE FROM QA WHERE Number % 3 = 0 OR Number BETWEEN 1000 AND 1400",
                                 "Number", kNumberIndex},
                       OrderCase{"TextKeys", 3000, Scattered, 0, "", "Topic", "Topic"},
+                      OrderCase{"TextPrimaryKey", 3000, Scattered, 0, "", "Topic", kNumberIndex, "Topic"},
                       OrderCase{"KeysOnOverflowPages", 1200, Scattered, 700, "", "Topic", "Topic"},
                       OrderCase{"RepeatedKeys", 3000, Scattered, 0, "", "Category", "Category"},
                       OrderCase{"EmptyTable", 0, Scattered, 0, "", "Number", kNumberIndex},
@@ -180,6 +182,18 @@ TEST(IndexPositionsReadTest, LeavesRecordsWithoutAKeyToSqlite)
         EXPECT_EQ(entry->RowId, expected[position - 1]);
     }
     connection.ReleaseRead();
+}
+
+// Without an index on Number SQLite sorts the rows for that order, and no pages know it.
+TEST(IndexPositionsReadTest, KnowsNoOrderThatSqliteSorts)
+{
+    TempDir dir;
+    const fs::path file = dir / "qa.db";
+    enginetest::WriteSmallPageKb(file, SmallRows(3000, Scattered), 512, "", "Topic");
+    OrderOfFile opened(file, "Number");
+    opened.Db.HoldRead();
+    EXPECT_FALSE(opened.Positions.EntryAt(1500));
+    opened.Db.ReleaseRead();
 }
 
 TEST(IndexPositionsReadTest, LeavesAWalModeFileToSqlite)

@@ -50,9 +50,11 @@ inline void RunSql(sqlite3* db, const std::string& sql)
 }
 
 // Writes `rows`, in the order given, as the table QA with its index on Category and a unique
-// one on Topic, in pages of `pageSize` bytes; then runs `then` (deletes, for instance).
+// one on Topic, in pages of `pageSize` bytes; then runs `then` (deletes, for instance). With
+// `primaryKey` "Topic" the topic is the table's primary key and Number has no index.
 inline void WriteSmallPageKb(const std::filesystem::path& file, const std::vector<SmallRow>& rows,
-                             int pageSize = 512, const std::string& then = {})
+                             int pageSize = 512, const std::string& then = {},
+                             const std::string& primaryKey = "Number")
 {
     std::filesystem::create_directories(file.parent_path());
     sqlite3* db = nullptr;
@@ -61,9 +63,12 @@ inline void WriteSmallPageKb(const std::filesystem::path& file, const std::vecto
     RunSql(db,
            "CREATE TABLE QA (\"Number\" LONGINT NOT NULL, \"Topic\" VARCHAR(80), \"Keywords\" VARCHAR(125), "
            "\"Category\" VARCHAR(15), \"Ver\" VARCHAR(5), \"Q\" MEMO TEXT(240), \"A\" MEMO TEXT(240), "
-           "PRIMARY KEY (\"Number\"))");
+           "PRIMARY KEY (\"" +
+               primaryKey + "\"))");
     RunSql(db, "CREATE INDEX \"Category\" ON QA (\"Category\")");
-    RunSql(db, "CREATE UNIQUE INDEX \"Topic\" ON QA (\"Topic\")");
+    if (primaryKey != "Topic") {
+        RunSql(db, "CREATE UNIQUE INDEX \"Topic\" ON QA (\"Topic\")");
+    }
     RunSql(db, "BEGIN");
     sqlite3_stmt* insert = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO QA VALUES (?1, ?2, 'kw', ?3, '1.0', 'Q', 'A')", -1, &insert,

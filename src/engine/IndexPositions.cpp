@@ -169,12 +169,9 @@ bool IndexPositions::Begin()
     }
     if (m_state != state) {
         Forget();
-        std::uint32_t root = 0;
-        if (!FindRoot(root)) {
-            return false;
-        }
         m_state = state;
-        m_root = root;
+        // An order no index gives stays so until the file changes.
+        m_broken = !FindRoot(m_root);
     }
     return !m_broken;
 }
@@ -182,10 +179,6 @@ bool IndexPositions::Begin()
 bool IndexPositions::FindRoot(std::uint32_t& root)
 {
     sqlite3* db = m_connection->Handle();
-    std::string columns;
-    for (const std::string& column : m_keyColumns) {
-        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(column);
-    }
     // Only an order that SQLite reads straight from one index, without sorting, is that index's.
     Statement plan;
     if (plan.Prepare(db, "EXPLAIN QUERY PLAN SELECT rowid FROM " + QuoteIdentifier(m_table) + " ORDER BY " +

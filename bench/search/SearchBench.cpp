@@ -212,43 +212,48 @@ private:
     std::atomic<bool> m_released{false};
 };
 
-// The first jump to the middle of a table opened a moment before, the order not yet known
-// (a scroll-bar drag right after start-up), against SQLite's bare OFFSET read of that record.
-void BenchFirstMiddleJumps()
+// The first jump to a record of a table opened a moment before, the order not yet known (a
+// scroll-bar drag right after start-up), against SQLite's bare OFFSET read of that record: to
+// the middle, and near the end just beyond the reach of the walk back from the last record.
+void BenchFirstJumpsBeforeTheOrderIsKnown()
 {
     RemoveKeptFacts();
     HeldWorker held;
     std::vector<std::unique_ptr<EngineTable>> tables;
     const std::size_t heapBefore = mallinfo2().uordblks;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < 2 * kRuns; ++i) {
         tables.push_back(std::make_unique<EngineTable>());
     }
     const std::size_t heapOpened = mallinfo2().uordblks;
-    const std::uint32_t middle = tables.front()->count / 2;
+    const std::uint32_t count = tables.front()->count;
     sqlite3* db = SqliteOpen();
     std::size_t next = 0;
-    Compare(
-        "(b) first jump to the middle, order not yet known",
-        [&] {
-            EngineTable& table = *tables[next++];
-            Check(engine::SetToSequenceNumber(table.cursor, middle) == engine::kOk, "middle");
-            Check(engine::GetRecord(table.cursor, engine::kNoLock, table.record.data(), nullptr) ==
-                      engine::kOk,
-                  "record");
-            ReadFields(table.cursor, table.record);
-        },
-        [&] {
-            SqliteRows(
-                db,
-                "SELECT Number, Topic, Keywords, Category, Ver FROM QA ORDER BY Number LIMIT 1 OFFSET " +
-                    std::to_string(middle - 1),
-                5);
-        });
+    const auto jump = [&](const char* name, std::uint32_t target) {
+        Compare(
+            name,
+            [&] {
+                EngineTable& table = *tables[next++];
+                Check(engine::SetToSequenceNumber(table.cursor, target) == engine::kOk, "jump");
+                Check(engine::GetRecord(table.cursor, engine::kNoLock, table.record.data(), nullptr) ==
+                          engine::kOk,
+                      "record");
+                ReadFields(table.cursor, table.record);
+            },
+            [&] {
+                SqliteRows(
+                    db,
+                    "SELECT Number, Topic, Keywords, Category, Ver FROM QA ORDER BY Number LIMIT 1 OFFSET " +
+                        std::to_string(target - 1),
+                    5);
+            });
+    };
+    jump("(b) first jump to the middle, order not yet known", count / 2);
+    jump("(b) first jump to the last but 600, order not known", count - 600);
     sqlite3_close(db);
     const double jumped = double(mallinfo2().uordblks) - double(heapOpened);
-    std::printf("%-52s %.3f bytes a record (tables opened: %.2f)\n", "(b) memory kept by those jumps",
-                jumped / kRuns / tables.front()->count,
-                (double(heapOpened) - double(heapBefore)) / kRuns / tables.front()->count);
+    std::printf("%-52s %.3f bytes a record (tables opened: %.2f)\n", "(b) memory kept by each of those jumps",
+                jumped / (2 * kRuns) / count,
+                (double(heapOpened) - double(heapBefore)) / (2 * kRuns) / count);
 }
 
 // Only the far jumps, without the locate (whose first run builds the search index).
@@ -283,7 +288,7 @@ void BenchFile(const std::string& file)
 void BenchJumps()
 {
     // First, while nothing about the order has been learnt in this process.
-    BenchFirstMiddleJumps();
+    BenchFirstJumpsBeforeTheOrderIsKnown();
     // The first far jump of a fresh session: without kept facts it lists every position once.
     RemoveKeptFacts();
     {

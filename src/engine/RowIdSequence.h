@@ -57,9 +57,9 @@ public:
     void PrepareReverse(const std::string& reverseSql) { m_reverseSql = reverseSql; }
 
     // The same statement ending in "LIMIT -1 OFFSET ?1": with the count known, a far jump
-    // before the list is built starts the walk at the record it wants, SQLite skipping the ones
-    // before it (a pass over the index without handing each rowid out), instead of listing
-    // every record.
+    // before the list is built that the index's pages do not answer (see PreparePages) starts
+    // the walk at the record it wants, SQLite skipping the ones before it (a pass over the index
+    // without handing each rowid out), instead of listing every record.
     void PrepareSeek(const std::string& seekSql);
 
     // The order is that of the rows of `table` by `keyColumns`, ties by rowid, as `orderBy`

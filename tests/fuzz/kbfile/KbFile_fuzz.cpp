@@ -6,7 +6,7 @@
 // - the file keeps every byte, and nothing appears beside it (no journal, log or index file);
 // - a statement ends within the query time limit (libFuzzer's timeout catches one that hangs);
 // - an entry that the Number index's own pages put at a position is the one SQLite's OFFSET
-//   read gives there, and its key leads back to that position.
+//   read gives there, and its key leads to a position where SQLite reads that entry too.
 #include "data/BlobField.h"
 #include "data/IntegerField.h"
 #include "data/MemoField.h"
@@ -164,23 +164,29 @@ void CheckIndexPositions(const std::string& file)
                        "SELECT rowid FROM QA ORDER BY \"Number\", rowid LIMIT 1 OFFSET ?1") != SQLITE_OK) {
         return;
     }
+    const auto sqliteRowIdAt = [&](std::uint64_t position) -> std::optional<std::int64_t> {
+        offset.Reset();
+        offset.BindInt64(1, std::int64_t(position) - 1);
+        return offset.Step() == SQLITE_ROW ? std::optional<std::int64_t>(offset.Int64(0)) : std::nullopt;
+    };
     connection.HoldRead();
     for (std::uint32_t position = 1; position <= 400; ++position) {
         const std::optional<engine::IndexEntry> entry = positions.EntryAt(position);
         if (!entry) {
             continue;
         }
-        offset.Reset();
-        offset.BindInt64(1, position - 1);
-        if (offset.Step() != SQLITE_ROW || offset.Int64(0) != entry->RowId) {
+        if (sqliteRowIdAt(position) != entry->RowId) {
             fuzzsupport::Fail("the index's pages put another entry at a position than SQLite",
                               std::to_string(position));
         }
+        // In a damaged index the same entry may stand at two places: the key may lead to the other
+        // one, never to a place where SQLite reads another record.
         if (entry->Key.size() == 1 && entry->Key[0].Type == engine::IndexEntry::Value::Integer) {
             const std::optional<std::uint64_t> back =
                 positions.PositionOf({entry->Key[0].Number}, entry->RowId);
-            if (back && *back != position) {
-                fuzzsupport::Fail("an entry's key leads to another position", std::to_string(position));
+            if (back && sqliteRowIdAt(*back) != entry->RowId) {
+                fuzzsupport::Fail("an entry's key leads to a position of another record",
+                                  std::to_string(position));
             }
         }
     }

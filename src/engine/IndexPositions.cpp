@@ -104,11 +104,15 @@ void IndexPositions::Forget()
     m_leafDepth = -1;
     m_interiors.clear();
     m_claims.clear();
+    m_keptLeafValid = false;
+    m_keptLeaf = Leaf{};
 }
 
 std::size_t IndexPositions::MemoryUsed() const
 {
-    std::size_t bytes = m_claims.size() * (sizeof(std::uint32_t) + sizeof(std::uint64_t) + 2 * sizeof(void*));
+    std::size_t bytes =
+        m_claims.size() * (sizeof(std::uint32_t) + sizeof(std::uint64_t) + 2 * sizeof(void*)) +
+        m_keptLeaf.Bytes.capacity() + m_keptLeaf.Cells.capacity() * sizeof(std::uint16_t);
     for (const auto& [page, interior] : m_interiors) {
         bytes += sizeof(page) + sizeof(interior) + interior.Bytes.capacity() +
                  interior.Cells.capacity() * sizeof(std::uint16_t) +
@@ -433,8 +437,19 @@ std::optional<std::uint64_t> IndexPositions::ChildCount(Interior& interior, std:
 
 std::optional<IndexEntry> IndexPositions::EntryAt(std::uint64_t position)
 {
+    m_fromKeptLeaf = false;
     if (position == 0 || !Begin()) {
         return std::nullopt;
+    }
+    IndexEntry entry;
+    // Stepping to the next records stays on one leaf for hundreds of them.
+    if (m_keptLeafValid && position > m_keptLeafBefore &&
+        position - m_keptLeafBefore <= m_keptLeaf.Cells.size()) {
+        if (!DecodeCell(m_keptLeaf.Bytes, m_keptLeaf.Cells[position - m_keptLeafBefore - 1], entry)) {
+            return std::nullopt;
+        }
+        m_fromKeptLeaf = true;
+        return entry;
     }
     std::uint32_t page = m_root;
     std::uint32_t parent = 0;
@@ -446,12 +461,14 @@ std::optional<IndexEntry> IndexPositions::EntryAt(std::uint64_t position)
         if (!Visit(page, parent, slot, depth, leaf, interior)) {
             return std::nullopt;
         }
-        IndexEntry entry;
         if (!interior) {
             if (position - before > leaf.Cells.size() ||
                 !DecodeCell(leaf.Bytes, leaf.Cells[position - before - 1], entry)) {
                 return std::nullopt;
             }
+            m_keptLeaf = std::move(leaf);
+            m_keptLeafBefore = before;
+            m_keptLeafValid = true;
             return entry;
         }
         const std::size_t children = interior->Children.size();

@@ -61,6 +61,9 @@ public:
     // entry too). The connection must hold a read of the file.
     std::optional<IndexEntry> EntryAt(std::uint64_t position);
 
+    // Whether EntryAt answered from the leaf it read for an answer before, reading no page.
+    bool AnsweredFromKeptLeaf() const { return m_fromKeptLeaf; }
+
     // The position of the entry with the integer key `key` and `rowId`, found by comparing keys
     // on the way down; none for a key that is not all integers or not found.
     std::optional<std::uint64_t> PositionOf(const std::vector<std::int64_t>& key, std::int64_t rowId);
@@ -154,6 +157,11 @@ private:
     int m_leafDepth{-1};
     std::unordered_map<std::uint32_t, Interior> m_interiors;
     std::unordered_map<std::uint32_t, std::uint64_t> m_claims; // page: parent and slot
+    // The leaf of the last answer read from the pages, and the entries before it.
+    Leaf m_keptLeaf;
+    std::uint64_t m_keptLeafBefore{0};
+    bool m_keptLeafValid{false};
+    bool m_fromKeptLeaf{false};
 };
 
 } // namespace engine

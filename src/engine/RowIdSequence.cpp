@@ -124,11 +124,11 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
     }
     if (!m_built) {
         // The end of a read resets the walk.
-        if (!m_stepping->Busy()) {
+        if (!m_walk.Busy()) {
             RestartWalk(0);
         }
         if (sequence == m_walkPosition && m_walkPosition > 0) {
-            rowId = m_stepping->Int64(0);
+            rowId = m_walk.Int64(0);
             return kOk;
         }
         const bool walkable =
@@ -137,7 +137,8 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
             m_expected - sequence < kReverseReach) {
             return FromEnd(sequence, rowId);
         }
-        // The index's pages cost a few reads for any distance, and keep nothing of the list.
+        // The index's pages cost a few reads for any distance, and keep nothing of the list;
+        // records after one found there are read from its leaf.
         if (!walkable && FromPages(sequence, rowId)) {
             return kOk;
         }
@@ -152,14 +153,14 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
                 }
             }
             while (m_walkPosition < sequence) {
-                const int rc = m_stepping->Step();
+                const int rc = m_walk.Step();
                 if (rc != SQLITE_ROW) {
                     RestartWalk(0);
                     return rc == SQLITE_DONE ? Fail(kEndOfFile) : Failure(rc);
                 }
                 ++m_walkPosition;
             }
-            rowId = m_stepping->Int64(0);
+            rowId = m_walk.Int64(0);
             return kOk;
         }
         if (const Status status = Build(); status != kOk) {
@@ -187,8 +188,6 @@ void RowIdSequence::PrepareSeek(const std::string& seekSql)
 
 void RowIdSequence::RestartWalk(std::uint32_t skipped)
 {
-    m_fromKey.Reset();
-    m_stepping = &m_walk;
     m_walk.Reset();
     if (!m_seekSql.empty()) {
         m_walk.BindInt64(1, skipped);
@@ -258,8 +257,8 @@ void RowIdSequence::PreparePages(const std::string& table, const std::vector<std
     sqlite3* db = m_connection->Handle();
     if (keyColumns.empty() ||
         m_fromKey.Prepare(db, "SELECT rowid FROM " + name + " WHERE (" + columns + "rowid) >= (" + values +
-                                  "?" + std::to_string(keyColumns.size() + 1) + ") ORDER BY " + orderBy) !=
-            SQLITE_OK ||
+                                  "?" + std::to_string(keyColumns.size() + 1) + ") ORDER BY " + orderBy +
+                                  " LIMIT 1") != SQLITE_OK ||
         m_keyOfRow.Prepare(db, "SELECT " + columns.substr(0, columns.size() - 2) + " FROM " + name +
                                    " WHERE rowid = ?1") != SQLITE_OK ||
         m_readGuard.Prepare(db, "SELECT 1 FROM sqlite_schema LIMIT 1") != SQLITE_OK) {
@@ -273,44 +272,49 @@ bool RowIdSequence::FromPages(std::uint32_t sequence, std::int64_t& rowId)
     if (!m_readGuard.IsPrepared() || sequence == 0) {
         return false;
     }
-    // The guard's read lasts from the first page read to the walk's first step, also when no
-    // transaction holds one: the walk then stands on the very entry the pages were read for.
+    // The guard's read lasts from the first page read to SQLite's check of the entry, also when
+    // no transaction holds one, so that both see the same state of the file.
     m_readGuard.Reset();
-    bool started = false;
+    bool found = false;
     if (m_readGuard.Step() == SQLITE_ROW) {
-        if (const std::optional<IndexEntry> entry = m_pages.EntryAt(sequence)) {
-            RestartWalk(0);
-            int parameter = 1;
-            for (const IndexEntry::Value& value : entry->Key) {
-                switch (value.Type) {
-                case IndexEntry::Value::Integer:
-                    m_fromKey.BindInt64(parameter++, value.Number);
-                    break;
-                case IndexEntry::Value::Float:
-                    m_fromKey.BindDouble(parameter++, value.Floating);
-                    break;
-                case IndexEntry::Value::Text:
-                    m_fromKey.BindText(parameter++, value.Bytes);
-                    break;
-                case IndexEntry::Value::Blob:
-                    m_fromKey.BindBlob(parameter++, value.Bytes);
-                    break;
-                }
-            }
-            m_fromKey.BindInt64(parameter, entry->RowId);
-            started = m_fromKey.Step() == SQLITE_ROW && m_fromKey.Int64(0) == entry->RowId;
-            if (started) {
-                m_stepping = &m_fromKey;
-                m_walkPosition = sequence;
-                rowId = entry->RowId;
-            } else {
-                m_pages.Distrust();
-                m_fromKey.Reset();
-            }
+        const std::optional<IndexEntry> entry = m_pages.EntryAt(sequence);
+        // An entry found on pages read afresh must be the one SQLite finds by its key; the
+        // records after it on the same leaf follow in the order SQLite's own walk gives them.
+        found = entry && (m_pages.AnsweredFromKeptLeaf() || SqliteFindsEntry(*entry));
+        if (found) {
+            rowId = entry->RowId;
+        } else if (entry) {
+            m_pages.Distrust();
         }
     }
     m_readGuard.Reset();
-    return started;
+    return found;
+}
+
+bool RowIdSequence::SqliteFindsEntry(const IndexEntry& entry)
+{
+    m_fromKey.Reset();
+    int parameter = 1;
+    for (const IndexEntry::Value& value : entry.Key) {
+        switch (value.Type) {
+        case IndexEntry::Value::Integer:
+            m_fromKey.BindInt64(parameter++, value.Number);
+            break;
+        case IndexEntry::Value::Float:
+            m_fromKey.BindDouble(parameter++, value.Floating);
+            break;
+        case IndexEntry::Value::Text:
+            m_fromKey.BindText(parameter++, value.Bytes);
+            break;
+        case IndexEntry::Value::Blob:
+            m_fromKey.BindBlob(parameter++, value.Bytes);
+            break;
+        }
+    }
+    m_fromKey.BindInt64(parameter, entry.RowId);
+    const bool found = m_fromKey.Step() == SQLITE_ROW && m_fromKey.Int64(0) == entry.RowId;
+    m_fromKey.Reset();
+    return found;
 }
 
 std::optional<Status> RowIdSequence::SequenceFromPages(std::int64_t rowId, std::uint32_t& sequence)

@@ -13,12 +13,12 @@ namespace engine {
 
 // The rowids of a cursor's records in cursor order, from a statement that selects just the
 // rowid (an index-only scan for a table's order or a category's rows). Records near the last
-// one reached are found by stepping that statement, far ones by starting it there: at the entry
-// that the index's own pages put at that position (see PreparePages), else by skipping the
-// records before it (see PrepareSeek); when such skips have passed over as many records as
-// there are, the whole list is built once (8 bytes a record, reserved at its final size when
-// the count is known), after which every record is one lookup away. When the rowids are known
-// to run without gaps in cursor order, every position is computed and no list is kept at all.
+// one reached are found by stepping that statement, far ones on the index's own pages (see
+// PreparePages) or else by starting the statement there, skipping the records before it (see
+// PrepareSeek); when such skips have passed over as many records as there are, the whole list
+// is built once (8 bytes a record, reserved at its final size when the count is known), after
+// which every record is one lookup away. When the rowids are known to run without gaps in
+// cursor order, every position is computed and no list is kept at all.
 class RowIdSequence
 {
 public:
@@ -63,8 +63,8 @@ public:
     void PrepareSeek(const std::string& seekSql);
 
     // The order is that of the rows of `table` by `keyColumns`, ties by rowid, as `orderBy`
-    // spells it. Far jumps then find their entry on the index's pages and start the walk at its
-    // key, and an integer key's position is found there too, without listing the records.
+    // spells it. Far jumps and the records after them are then read on the index's pages, and
+    // an integer key's position is found there too, without listing the records.
     void PreparePages(const std::string& table, const std::vector<std::string>& keyColumns,
                       const std::string& orderBy, bool immutable);
 
@@ -76,9 +76,11 @@ private:
     // Resets the walk so that its next step gives record `skipped` + 1 (only 0 without a seek).
     void RestartWalk(std::uint32_t skipped);
     Status FromEnd(std::uint32_t sequence, std::int64_t& rowId);
-    // The walk started at the entry the index's pages put at `sequence`, when they can tell and
-    // SQLite's walk from its key agrees.
+    // The rowid of the entry the index's pages put at `sequence`, when they can tell and
+    // SQLite agrees.
     bool FromPages(std::uint32_t sequence, std::int64_t& rowId);
+    // Whether the first entry SQLite finds from the entry's key on is that entry.
+    bool SqliteFindsEntry(const IndexEntry& entry);
     // The position of `rowId` from the index's pages: kOk, kRecordNotFound for a rowid the
     // table does not hold, or none when the pages cannot tell.
     std::optional<Status> SequenceFromPages(std::int64_t rowId, std::uint32_t& sequence);
@@ -88,7 +90,6 @@ private:
     std::string m_sql;
     std::string m_context;
     Statement m_walk;
-    Statement* m_stepping{&m_walk}; // m_walk, or m_fromKey after a jump through the pages
     std::uint32_t m_walkPosition{0};
     std::vector<std::int64_t> m_rowIds;
     bool m_built{false};
@@ -100,7 +101,7 @@ private:
     std::uint64_t m_seekSkipped{0};
     Statement m_reverse; // reset after every use, so that it never keeps the file open
     IndexPositions m_pages;
-    Statement m_fromKey;   // the order from a key and rowid on
+    Statement m_fromKey;   // the first rowid of the order from a key and rowid on
     Statement m_keyOfRow;  // the key columns of one rowid
     Statement m_readGuard; // left on its row, it keeps one read open across the page reads
 };

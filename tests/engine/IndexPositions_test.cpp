@@ -283,8 +283,9 @@ class DamagedIndexTest : public ::testing::TestWithParam<Damage>
 } // namespace
 
 // Whatever the damage, the pages never answer another record than SQLite's own OFFSET read
-// gives, and a cursor's jumps show exactly what they show when SQLite makes them on its own (a
-// WAL-mode copy of the same bytes): the same records, and SQLite's failure where it fails.
+// gives; a cursor's jumps show exactly what they show when SQLite makes them on its own (a
+// WAL-mode copy of the same bytes), SQLite's failure where it fails, and every record shown after
+// a jump is the one SQLite's OFFSET read gives there.
 TEST_P(DamagedIndexTest, NeverGivesAnotherRecordThanSqlite)
 {
     TempDir dir;
@@ -340,6 +341,16 @@ TEST_P(DamagedIndexTest, NeverGivesAnotherRecordThanSqlite)
             }
             if (!expected) {
                 EXPECT_NE(status, kOk) << position;
+            }
+            // And the records a grid shows after it (which SQLite's own walk may fail to reach
+            // where it passes over the damage).
+            for (std::uint32_t next = position + 1; next <= position + 40 && status == kOk; ++next) {
+                status = GetNextRecord(cursor, kNoLock, nullptr, &properties);
+                if (status == kOk) {
+                    EXPECT_EQ(RowIdByOffset(sqlite, "Number", next),
+                              std::int64_t(properties.PhysicalRecordNumber))
+                        << next;
+                }
             }
         }
         CloseCursor(cursor);

@@ -36,7 +36,9 @@ struct IndexEntry
 // stepping over its entries: every page header holds its cell count, and the interior pages of
 // an index hold entries too (child 0, entry 0, child 1, ..., the right-most child), so entry p
 // is reached by reading the interior pages and only the headers of the leaves before it. The
-// counts of subtrees are kept for the state of the file they were read from.
+// counts of subtrees, the interior pages and the leaf read last are kept for the state of the
+// file they were read from (its change counter, read again at every call), so that the next
+// jumps read a few pages and the records after a jump none.
 //
 // The pages are read through SQLite's own handle of the file, never another descriptor (whose
 // close would drop this process's locks), and only while the connection holds a read of the

@@ -2,7 +2,8 @@
 // same file, side by side in one run: (a) a locate LIKE through the search index against the
 // plain statement (count and first row), (b) the first far jump after opening (the last rows
 // of the Number order) against a bare ORDER BY Number DESC LIMIT n, with the kept positions
-// and, once, without them. Runs alternate between the two sides; figures are medians with the
+// and, once, without them; (b) the first jump to the middle before the order is known against a
+// bare ORDER BY Number LIMIT 1 OFFSET p. Runs alternate between the two sides; figures are medians with the
 // file in the page cache. The first run on a file builds the search index (tens of seconds).
 //
 //   search_bench <qa.db> [more qa.db files]
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -183,6 +186,76 @@ void RemoveKeptFacts()
     fs::remove_all(cache / "vellumar" / "facts", error);
 }
 
+// Keeps the engine's worker busy while it lives, so that the order's walk that opening a table
+// asks for waits behind it and every jump meanwhile is one before the order is known.
+class HeldWorker
+{
+public:
+    HeldWorker()
+    {
+        engine::SearchIndex::Instance().RunInBackground([this](const std::atomic<bool>& stop) {
+            while (!m_released.load() && !stop.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    // The walks queued meanwhile are dropped, so that nothing is learnt from them either.
+    ~HeldWorker()
+    {
+        m_released = true;
+        engine::SearchIndex::Instance().Stop();
+    }
+    HeldWorker(const HeldWorker&) = delete;
+    HeldWorker& operator=(const HeldWorker&) = delete;
+
+private:
+    std::atomic<bool> m_released{false};
+};
+
+// The first jump to a record of a table opened a moment before, the order not yet known (a
+// scroll-bar drag right after start-up), against SQLite's bare OFFSET read of that record: to
+// the middle, and near the end just beyond the reach of the walk back from the last record.
+void BenchFirstJumpsBeforeTheOrderIsKnown()
+{
+    RemoveKeptFacts();
+    HeldWorker held;
+    std::vector<std::unique_ptr<EngineTable>> tables;
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    for (int i = 0; i < 2 * kRuns; ++i) {
+        tables.push_back(std::make_unique<EngineTable>());
+    }
+    const std::size_t heapOpened = mallinfo2().uordblks;
+    const std::uint32_t count = tables.front()->count;
+    sqlite3* db = SqliteOpen();
+    std::size_t next = 0;
+    const auto jump = [&](const char* name, std::uint32_t target) {
+        Compare(
+            name,
+            [&] {
+                EngineTable& table = *tables[next++];
+                Check(engine::SetToSequenceNumber(table.cursor, target) == engine::kOk, "jump");
+                Check(engine::GetRecord(table.cursor, engine::kNoLock, table.record.data(), nullptr) ==
+                          engine::kOk,
+                      "record");
+                ReadFields(table.cursor, table.record);
+            },
+            [&] {
+                SqliteRows(
+                    db,
+                    "SELECT Number, Topic, Keywords, Category, Ver FROM QA ORDER BY Number LIMIT 1 OFFSET " +
+                        std::to_string(target - 1),
+                    5);
+            });
+    };
+    jump("(b) first jump to the middle, order not yet known", count / 2);
+    jump("(b) first jump to the last but 600, order not known", count - 600);
+    sqlite3_close(db);
+    const double jumped = double(mallinfo2().uordblks) - double(heapOpened);
+    std::printf("%-52s %.3f bytes a record (tables opened: %.2f)\n", "(b) memory kept by each of those jumps",
+                jumped / (2 * kRuns) / count,
+                (double(heapOpened) - double(heapBefore)) / (2 * kRuns) / count);
+}
+
 // Only the far jumps, without the locate (whose first run builds the search index).
 bool g_jumpsOnly = false;
 
@@ -214,7 +287,8 @@ void BenchFile(const std::string& file)
 
 void BenchJumps()
 {
-
+    // First, while nothing about the order has been learnt in this process.
+    BenchFirstJumpsBeforeTheOrderIsKnown();
     // The first far jump of a fresh session: without kept facts it lists every position once.
     RemoveKeptFacts();
     {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -51,6 +52,7 @@ void RowIdSequence::Reset()
     m_first.reset();
     m_expected = 0;
     m_seekSkipped = 0;
+    m_pages.Forget();
 }
 
 void RowIdSequence::Adopt(std::vector<std::int64_t> rowIds)
@@ -135,6 +137,11 @@ Status RowIdSequence::RowIdAt(std::uint32_t sequence, std::int64_t& rowId)
             m_expected - sequence < kReverseReach) {
             return FromEnd(sequence, rowId);
         }
+        // The index's pages cost a few reads for any distance, and keep nothing of the list;
+        // records after one found there are read from its leaf.
+        if (!walkable && FromPages(sequence, rowId)) {
+            return kOk;
+        }
         // Seeks cost a pass over the records they skip: once they have passed over as many as
         // the list holds, the list is built, so that a run of far jumps costs at most twice it.
         const bool seekable = !m_seekSql.empty() && sequence >= 1 && m_seekSkipped < m_expected;
@@ -218,6 +225,9 @@ Status RowIdSequence::SequenceOf(std::int64_t rowId, std::uint32_t& sequence)
         return kOk;
     }
     if (!m_built) {
+        if (const std::optional<Status> status = SequenceFromPages(rowId, sequence)) {
+            return *status == kOk ? kOk : Fail(*status);
+        }
         if (const Status status = Build(); status != kOk) {
             return status;
         }
@@ -230,6 +240,120 @@ Status RowIdSequence::SequenceOf(std::int64_t rowId, std::uint32_t& sequence)
     }
     sequence = std::uint32_t(it - m_rowIds.begin() + 1);
     return kOk;
+}
+
+void RowIdSequence::PreparePages(const std::string& table, const std::vector<std::string>& keyColumns,
+                                 const std::string& orderBy, bool immutable)
+{
+    // Only a speed-up: whatever does not prepare leaves far jumps to the seek.
+    m_pages.Prepare(*m_connection, table, {}, orderBy, true);
+    std::string columns;
+    std::string values;
+    for (std::size_t i = 0; i < keyColumns.size(); ++i) {
+        columns += QuoteIdentifier(keyColumns[i]) + ", ";
+        values += "?" + std::to_string(i + 1) + ", ";
+    }
+    const std::string name = QuoteIdentifier(table);
+    sqlite3* db = m_connection->Handle();
+    if (keyColumns.empty() ||
+        m_fromKey.Prepare(db, "SELECT rowid FROM " + name + " WHERE (" + columns + "rowid) >= (" + values +
+                                  "?" + std::to_string(keyColumns.size() + 1) + ") ORDER BY " + orderBy +
+                                  " LIMIT 1") != SQLITE_OK ||
+        m_keyOfRow.Prepare(db, "SELECT " + columns.substr(0, columns.size() - 2) + " FROM " + name +
+                                   " WHERE rowid = ?1") != SQLITE_OK ||
+        m_readGuard.Prepare(db, "SELECT 1 FROM sqlite_schema LIMIT 1") != SQLITE_OK) {
+        return;
+    }
+    m_pages.Prepare(*m_connection, table, keyColumns, orderBy, immutable);
+}
+
+bool RowIdSequence::FromPages(std::uint32_t sequence, std::int64_t& rowId)
+{
+    if (!m_readGuard.IsPrepared() || sequence == 0) {
+        return false;
+    }
+    // The guard's read lasts from the first page read to SQLite's check of the entry, also when
+    // no transaction holds one, so that both see the same state of the file.
+    m_readGuard.Reset();
+    bool found = false;
+    if (m_readGuard.Step() == SQLITE_ROW) {
+        const std::optional<IndexEntry> entry = m_pages.EntryAt(sequence);
+        // An entry found on pages read afresh must be the one SQLite finds by its key; the
+        // records after it on the same leaf follow in the order SQLite's own walk gives them.
+        found = entry && (m_pages.AnsweredFromKeptLeaf() || SqliteFindsEntry(*entry));
+        if (found) {
+            rowId = entry->RowId;
+        } else if (entry) {
+            m_pages.Distrust();
+        }
+    }
+    m_readGuard.Reset();
+    return found;
+}
+
+bool RowIdSequence::SqliteFindsEntry(const IndexEntry& entry)
+{
+    m_fromKey.Reset();
+    int parameter = 1;
+    for (const IndexEntry::Value& value : entry.Key) {
+        switch (value.Type) {
+        case IndexEntry::Value::Integer:
+            m_fromKey.BindInt64(parameter++, value.Number);
+            break;
+        case IndexEntry::Value::Float:
+            m_fromKey.BindDouble(parameter++, value.Floating);
+            break;
+        case IndexEntry::Value::Text:
+            m_fromKey.BindText(parameter++, value.Bytes);
+            break;
+        case IndexEntry::Value::Blob:
+            m_fromKey.BindBlob(parameter++, value.Bytes);
+            break;
+        }
+    }
+    m_fromKey.BindInt64(parameter, entry.RowId);
+    const bool found = m_fromKey.Step() == SQLITE_ROW && m_fromKey.Int64(0) == entry.RowId;
+    m_fromKey.Reset();
+    return found;
+}
+
+std::optional<Status> RowIdSequence::SequenceFromPages(std::int64_t rowId, std::uint32_t& sequence)
+{
+    if (!m_readGuard.IsPrepared()) {
+        return std::nullopt;
+    }
+    std::optional<Status> found;
+    m_readGuard.Reset();
+    m_keyOfRow.Reset();
+    if (m_readGuard.Step() == SQLITE_ROW) {
+        m_keyOfRow.BindInt64(1, rowId);
+        const int rc = m_keyOfRow.Step();
+        std::vector<std::int64_t> key;
+        for (int i = 0; rc == SQLITE_ROW && i < m_keyOfRow.ColumnCount(); ++i) {
+            if (sqlite3_column_type(m_keyOfRow.Handle(), i) != SQLITE_INTEGER) {
+                break;
+            }
+            key.push_back(m_keyOfRow.Int64(i));
+        }
+        if (rc == SQLITE_DONE) {
+            found = kRecordNotFound;
+        } else if (rc == SQLITE_ROW && int(key.size()) == m_keyOfRow.ColumnCount()) {
+            const std::optional<std::uint64_t> position = m_pages.PositionOf(key, rowId);
+            // The way down compared keys, the way back counts entries: both must meet.
+            if (position && *position <= std::numeric_limits<std::uint32_t>::max()) {
+                const std::optional<IndexEntry> entry = m_pages.EntryAt(*position);
+                if (entry && entry->RowId == rowId) {
+                    sequence = std::uint32_t(*position);
+                    found = kOk;
+                } else {
+                    m_pages.Distrust();
+                }
+            }
+        }
+    }
+    m_keyOfRow.Reset();
+    m_readGuard.Reset();
+    return found;
 }
 
 } // namespace engine

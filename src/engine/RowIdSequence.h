@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/IndexPositions.h"
 #include "engine/Sqlite.h"
 #include "engine/Status.h"
 
@@ -12,11 +13,12 @@ namespace engine {
 
 // The rowids of a cursor's records in cursor order, from a statement that selects just the
 // rowid (an index-only scan for a table's order or a category's rows). Records near the last
-// one reached are found by stepping that statement, far ones by starting it there (see
-// PrepareSeek); when far jumps have skipped as many records as there are, the whole list is
-// built once (8 bytes a record, reserved at its final size when the count is known), after
-// which every record is one lookup away. When the rowids are known to run without gaps in cursor order,
-// every position is computed and no list is kept at all.
+// one reached are found by stepping that statement, far ones on the index's own pages (see
+// PreparePages) or else by starting the statement there, skipping the records before it (see
+// PrepareSeek); when such skips have passed over as many records as there are, the whole list
+// is built once (8 bytes a record, reserved at its final size when the count is known), after
+// which every record is one lookup away. When the rowids are known to run without gaps in
+// cursor order, every position is computed and no list is kept at all.
 class RowIdSequence
 {
 public:
@@ -55,16 +57,33 @@ public:
     void PrepareReverse(const std::string& reverseSql) { m_reverseSql = reverseSql; }
 
     // The same statement ending in "LIMIT -1 OFFSET ?1": with the count known, a far jump
-    // before the list is built starts the walk at the record it wants, SQLite skipping the ones
-    // before it (a pass over the index without handing each rowid out), instead of listing
-    // every record.
+    // before the list is built that the index's pages do not answer (see PreparePages) starts
+    // the walk at the record it wants, SQLite skipping the ones before it (a pass over the index
+    // without handing each rowid out), instead of listing every record.
     void PrepareSeek(const std::string& seekSql);
+
+    // The order is that of the rows of `table` by `keyColumns`, ties by rowid, as `orderBy`
+    // spells it. Far jumps and the records after them are then read on the index's pages, and
+    // an integer key's position is found there too, without listing the records.
+    void PreparePages(const std::string& table, const std::vector<std::string>& keyColumns,
+                      const std::string& orderBy, bool immutable);
+
+    // Bytes kept to find positions, besides the list.
+    std::size_t PagesMemory() const { return m_pages.MemoryUsed(); }
 
 private:
     Status Build();
     // Resets the walk so that its next step gives record `skipped` + 1 (only 0 without a seek).
     void RestartWalk(std::uint32_t skipped);
     Status FromEnd(std::uint32_t sequence, std::int64_t& rowId);
+    // The rowid of the entry the index's pages put at `sequence`, when they can tell and
+    // SQLite agrees.
+    bool FromPages(std::uint32_t sequence, std::int64_t& rowId);
+    // Whether the first entry SQLite finds from the entry's key on is that entry.
+    bool SqliteFindsEntry(const IndexEntry& entry);
+    // The position of `rowId` from the index's pages: kOk, kRecordNotFound for a rowid the
+    // table does not hold, or none when the pages cannot tell.
+    std::optional<Status> SequenceFromPages(std::int64_t rowId, std::uint32_t& sequence);
     Status Failure(int resultCode);
 
     Connection* m_connection{nullptr};
@@ -81,6 +100,10 @@ private:
     std::string m_seekSql; // the walk's statement when set
     std::uint64_t m_seekSkipped{0};
     Statement m_reverse; // reset after every use, so that it never keeps the file open
+    IndexPositions m_pages;
+    Statement m_fromKey;   // the first rowid of the order from a key and rowid on
+    Statement m_keyOfRow;  // the key columns of one rowid
+    Statement m_readGuard; // left on its row, it keeps one read open across the page reads
 };
 
 } // namespace engine

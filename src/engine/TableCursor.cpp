@@ -132,6 +132,11 @@ Status TableCursor::Prepare()
     }
     m_order.PrepareReverse("SELECT rowid FROM " + table + " ORDER BY " + m_reverseOrderBy);
     m_order.PrepareSeek("SELECT rowid FROM " + table + " ORDER BY " + m_orderBy + " LIMIT -1 OFFSET ?1");
+    std::vector<std::string> keyColumns;
+    for (const std::uint16_t field : m_keyFields) {
+        keyColumns.push_back(m_table.Columns[field - 1].Name);
+    }
+    m_order.PreparePages(m_table.TableName, keyColumns, m_orderBy, m_table.Immutable);
     m_blobs.resize(m_layout.FieldCount());
     return kOk;
 }

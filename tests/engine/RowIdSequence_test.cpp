@@ -1,13 +1,18 @@
 #include "engine/Cursor.h"
 #include "engine/Database.h"
+#include "engine/RowIdSequence.h"
+#include "engine/TableFile.h"
 
 #include "KbFixture.h"
 #include "KbGenerator.h"
+#include "SmallPageFile.h"
 
 using namespace engine;
 using testsupport::TempDir;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Enough records that jumps go beyond the stepping reach and take the rowid list.
 constexpr std::uint32_t kRecords = 12000;
@@ -130,4 +135,74 @@ TEST_F(LargeTableTest, FarJumpsInAnIndexOrderFindWhatSteppingFinds)
     }
     EXPECT_NE(SetToSequenceNumber(jumping, kRecords + 1), kOk) << "nothing beyond the last record";
     CloseCursor(jumping);
+}
+
+namespace {
+
+// A sequence over QA in Number order, prepared as a table cursor prepares it.
+void PrepareNumberOrder(Connection& connection, RowIdSequence& order, std::uint32_t count, bool immutable)
+{
+    const std::string orderBy = "\"Number\", rowid";
+    ASSERT_EQ(order.Prepare(connection, "SELECT rowid FROM QA ORDER BY " + orderBy, "QA"), kOk);
+    order.PrepareReverse("SELECT rowid FROM QA ORDER BY \"Number\" DESC, rowid DESC");
+    order.PrepareSeek("SELECT rowid FROM QA ORDER BY " + orderBy + " LIMIT -1 OFFSET ?1");
+    order.PreparePages("QA", {"Number"}, orderBy, immutable);
+    order.ExpectCount(count);
+}
+
+} // namespace
+
+// Far jumps and the positions of rowids come from the index's pages: right, whether or not a
+// transaction holds the read, and without listing the rowids; a WAL-mode file gives the same
+// through SQLite alone.
+TEST(RowIdSequencePagesTest, FarJumpsAndPositionsListNothing)
+{
+    TempDir dir;
+    const auto file = dir / "qa.db";
+    enginetest::WriteSmallPageKb(
+        file, enginetest::SmallRows(9000, [](std::uint32_t row) { return (row * 37) % 10007 + 1; }), 512,
+        "DELETE FROM QA WHERE Number % 5 = 0");
+    const auto wal = dir / "wal" / "qa.db";
+    fs::create_directories(wal.parent_path());
+    fs::copy_file(file, wal);
+    enginetest::ConvertToWal(wal);
+    const std::vector<std::int64_t> expected = enginetest::RowIdsInOrder(file, "Number");
+    const auto count = std::uint32_t(expected.size());
+
+    for (const bool walMode : {false, true}) {
+        for (const bool held : {true, false}) {
+            SCOPED_TRACE(std::string(walMode ? "WAL" : "rollback") +
+                         (held ? ", read held" : ", no read held"));
+            Connection connection;
+            ASSERT_EQ(OpenReadOnlyFile((walMode ? wal : file).string(), connection), kOk);
+            RowIdSequence order;
+            PrepareNumberOrder(connection, order, count, walMode);
+            if (held) {
+                connection.HoldRead();
+            }
+            for (const std::uint32_t sequence :
+                 {6000u, 6001u, 6003u, 4500u, 7100u, 5000u, count - 600, 4200u}) {
+                std::int64_t rowId = 0;
+                ASSERT_EQ(order.RowIdAt(sequence, rowId), kOk) << sequence;
+                EXPECT_EQ(rowId, expected[sequence - 1]) << sequence;
+            }
+            for (const std::uint32_t sequence : {5500u, 1u, count, 4097u}) {
+                std::uint32_t found = 0;
+                ASSERT_EQ(order.SequenceOf(expected[sequence - 1], found), kOk);
+                EXPECT_EQ(found, sequence);
+            }
+            std::uint32_t none = 0;
+            EXPECT_EQ(order.SequenceOf(10 * 1000 * 1000, none), kRecordNotFound);
+            if (walMode) {
+                EXPECT_EQ(order.PagesMemory(), 0u);
+            } else {
+                EXPECT_FALSE(order.KnownCount()) << "the rowids were listed";
+                EXPECT_GT(order.PagesMemory(), 0u);
+                EXPECT_LT(order.PagesMemory(), count * sizeof(std::int64_t) / 4);
+            }
+            if (held) {
+                connection.ReleaseRead();
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "engine/Database.h"
 
 #include "KbFixture.h"
+#include "SmallPageFile.h"
 
 #include <sqlite3.h>
 
@@ -260,3 +261,99 @@ TEST_F(TableTest, OpensDatabasesByAlias)
     write({{"TYPE", "STANDARD"}, {"PATH", (m_dir / "nowhere").string()}});
     EXPECT_EQ(OpenDatabase("Vellumar", db), kDirectoryNotFound);
 }
+
+namespace {
+
+struct FarJumpCase
+{
+    const char* Name;
+    const char* Order; // the index's field
+    std::size_t TopicLength;
+};
+
+class FarJumpTest : public ::testing::TestWithParam<FarJumpCase>
+{
+};
+
+} // namespace
+
+// A grid's reads after far jumps, in a file whose far jumps count on the index's pages and in
+// the same file in WAL mode, whose jumps SQLite makes on its own: the same records, those that
+// SQLite's own walk of the order gives, and a key search stands on the same position.
+TEST_P(FarJumpTest, GridReadsShowTheSameRecordsOnBothPaths)
+{
+    const FarJumpCase& order = GetParam();
+    testsupport::TempDir dir;
+    testsupport::EngineOnOwnConfig engine(dir / "engine.cfg");
+    const auto file = dir / "pages" / "qa.db";
+    enginetest::WriteSmallPageKb(
+        file,
+        enginetest::SmallRows(
+            9000, [](std::uint32_t row) { return (row * 37) % 10007 + 1; }, order.TopicLength),
+        512, "DELETE FROM QA WHERE Number % 9 = 0");
+    const auto wal = dir / "wal" / "qa.db";
+    std::filesystem::create_directories(wal.parent_path());
+    std::filesystem::copy_file(file, wal);
+    enginetest::ConvertToWal(wal);
+    const std::vector<std::int64_t> rowIds = enginetest::RowIdsInOrder(file, order.Order);
+    const auto count = std::uint32_t(rowIds.size());
+
+    const auto read = [&](const std::filesystem::path& folder) {
+        std::vector<std::pair<std::int64_t, FieldValue>> rows;
+        DatabaseHandle db = 0;
+        EXPECT_EQ(OpenDirectoryDatabase(folder.c_str(), db), kOk);
+        CursorHandle cursor = 0;
+        EXPECT_EQ(OpenTable(db, "qa.db", order.Order, cursor), kOk);
+        CursorProperties properties;
+        GetCursorProperties(cursor, properties);
+        std::vector<std::uint8_t> record(properties.RecordSize);
+        for (const std::uint32_t jump : {7000u, 4200u, count - 10, 5000u, 6400u, 4100u, count / 2 + 2500}) {
+            HoldRead(cursor);
+            EXPECT_EQ(SetToSequenceNumber(cursor, jump), kOk) << jump;
+            Status status = GetRecord(cursor, kNoLock, record.data(), nullptr);
+            for (int shown = 0; shown < 30 && status == kOk; ++shown) {
+                FieldValue number;
+                FieldValue topic;
+                bool blank = true;
+                GetField(cursor, 1, record.data(), number, blank);
+                GetField(cursor, 2, record.data(), topic, blank);
+                RecordProperties where;
+                GetRecord(cursor, kNoLock, nullptr, &where);
+                EXPECT_EQ(std::int64_t(where.PhysicalRecordNumber), rowIds[jump + shown - 1])
+                    << jump << "+" << shown;
+                rows.emplace_back(std::get<std::int64_t>(number), topic);
+                status = GetNextRecord(cursor, kNoLock, record.data(), nullptr);
+            }
+            ReleaseRead(cursor);
+        }
+        if (std::string(order.Order) == "Number") {
+            for (const std::uint32_t position : {7777u, 4500u, 1u, count}) {
+                HoldRead(cursor);
+                RecordProperties where;
+                EXPECT_EQ(SetToSequenceNumber(cursor, position), kOk);
+                EXPECT_EQ(GetRecord(cursor, kNoLock, record.data(), nullptr), kOk);
+                FieldValue number;
+                bool blank = true;
+                GetField(cursor, 1, record.data(), number, blank);
+                ReleaseRead(cursor);
+                CloseCursor(cursor);
+                EXPECT_EQ(OpenTable(db, "qa.db", order.Order, cursor), kOk);
+                EXPECT_EQ(SetToKey(cursor, ksEqual, 1, &number), kOk);
+                EXPECT_EQ(GetRecord(cursor, kNoLock, nullptr, &where), kOk);
+                EXPECT_EQ(where.SequenceNumber, position);
+            }
+        }
+        CloseCursor(cursor);
+        CloseDatabase(db);
+        return rows;
+    };
+    const auto onPages = read(file.parent_path());
+    EXPECT_EQ(onPages.size(), 6u * 30 + 11) << "30 records a jump, 11 from the last but 10";
+    EXPECT_EQ(onPages, read(wal.parent_path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FarJumpTest,
+                         ::testing::Values(FarJumpCase{"Number", "Number", 0},
+                                           FarJumpCase{"LongTopics", "Topic", 300},
+                                           FarJumpCase{"Category", "Category", 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });

@@ -4,7 +4,9 @@
 // for every input:
 // - nothing crashes, and every failure reaches the caller as the data layer's exception;
 // - the file keeps every byte, and nothing appears beside it (no journal, log or index file);
-// - a statement ends within the query time limit (libFuzzer's timeout catches one that hangs).
+// - a statement ends within the query time limit (libFuzzer's timeout catches one that hangs);
+// - an entry that the Number index's own pages put at a position is the one SQLite's OFFSET
+//   read gives there, and its key leads to a position where SQLite reads that entry too.
 #include "data/BlobField.h"
 #include "data/IntegerField.h"
 #include "data/MemoField.h"
@@ -12,9 +14,14 @@
 #include "data/StringField.h"
 #include "data/Table.h"
 #include "engine/Cursor.h"
+#include "engine/IndexPositions.h"
+#include "engine/Sqlite.h"
+#include "engine/TableFile.h"
 #include "forms/Main.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "toolkit/Exceptions.h"
+
+#include <sqlite3.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -142,6 +149,51 @@ void OpenAndWalk(const std::string& directory)
     }
 }
 
+// Far jumps read the index's pages themselves, outside SQLite's own reading: whatever the file,
+// they answer nothing or what SQLite answers.
+void CheckIndexPositions(const std::string& file)
+{
+    engine::Connection connection;
+    if (engine::OpenReadOnlyFile(file, connection) != engine::kOk) {
+        return;
+    }
+    engine::IndexPositions positions;
+    positions.Prepare(connection, "QA", {"Number"}, "\"Number\", rowid", false);
+    engine::Statement offset;
+    if (offset.Prepare(connection.Handle(),
+                       "SELECT rowid FROM QA ORDER BY \"Number\", rowid LIMIT 1 OFFSET ?1") != SQLITE_OK) {
+        return;
+    }
+    const auto sqliteRowIdAt = [&](std::uint64_t position) -> std::optional<std::int64_t> {
+        offset.Reset();
+        offset.BindInt64(1, std::int64_t(position) - 1);
+        return offset.Step() == SQLITE_ROW ? std::optional<std::int64_t>(offset.Int64(0)) : std::nullopt;
+    };
+    connection.HoldRead();
+    for (std::uint32_t position = 1; position <= 400; ++position) {
+        const std::optional<engine::IndexEntry> entry = positions.EntryAt(position);
+        if (!entry) {
+            continue;
+        }
+        if (sqliteRowIdAt(position) != entry->RowId) {
+            fuzzsupport::Fail("the index's pages put another entry at a position than SQLite",
+                              std::to_string(position));
+        }
+        // In a damaged index the same entry may stand at two places: the key may lead to the other
+        // one, never to a place where SQLite reads another record.
+        if (entry->Key.size() == 1 && entry->Key[0].Type == engine::IndexEntry::Value::Integer) {
+            const std::optional<std::uint64_t> back =
+                positions.PositionOf({entry->Key[0].Number}, entry->RowId);
+            if (back && sqliteRowIdAt(*back) != entry->RowId) {
+                fuzzsupport::Fail("an entry's key leads to a position of another record",
+                                  std::to_string(position));
+            }
+        }
+    }
+    offset.Reset();
+    connection.ReleaseRead();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -162,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(folder / "qa.db", before);
 
     OpenAndWalk(folder.string() + "/");
+    CheckIndexPositions((folder / "qa.db").string());
 
     if (ReadFile(folder / "qa.db") != before) {
         Fail("reading changed the file", std::to_string(size) + " bytes before");

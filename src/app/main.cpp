@@ -65,11 +65,12 @@ String ProgramDirectory()
     return programFile.left(last + 1);
 }
 
+// After the first step only the gauge changes on the splash, so only the gauge is painted again.
 void SetProgress(TSplashScreen& splash, int percent)
 {
     splash.Gauge1->SetProgress(percent);
-    // No message loop runs yet, so the window is painted here and now.
-    splash.Repaint();
+    // No message loop runs yet, so the gauge is painted here and now.
+    splash.Gauge1->Repaint();
 }
 
 // Points the alias at the program's folder and saves the engine configuration, so the table
@@ -150,7 +151,9 @@ int Run()
         splash->Show();
         // Lets the window system map the splash, so the repaints below reach the screen.
         Application->ProcessMessages();
-        SetProgress(*splash, 25);
+        splash->Gauge1->SetProgress(25);
+        // The whole window, just mapped, is painted at once; no message loop runs yet.
+        splash->Repaint();
         const String programDir = ProgramDirectory();
         RegisterAlias(programDir);
         SetProgress(*splash, 50);

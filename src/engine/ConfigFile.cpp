@@ -282,6 +282,9 @@ Status SaveConfigFile(const ConfigTree& tree, const std::string& path,
 {
     FileReplaceOptions options;
     options.CreateFolder = true;
+    // The start-up alias sequence saves the configuration at every start, almost always as it
+    // already is.
+    options.LeaveWhenEqual = true;
     options.BeforeRename = beforeRename;
     if (const int error = ReplaceFileContents(path, FormatConfig(tree), options); error != 0) {
         return Fail(kConfigWriteFailed,

@@ -2,8 +2,10 @@
 
 #include "toolkit/BitmapResources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,13 +45,31 @@ public:
     {
     }
 
+    // Logical points x in [left, right), y in [top, bottom).
+    struct Area
+    {
+        double left;
+        double top;
+        double right;
+        double bottom;
+    };
+
     // Calls colour(x, y, column, row, key) for every device pixel, x and y the logical point
     // at its centre and key its colour so far; a colour answered other than 0 replaces it.
     template <typename Colour> void Paint(Colour colour)
     {
-        for (int row = 0; row < m_size; ++row) {
+        Paint(Area{-1, -1, kLogoSize, kLogoSize}, colour);
+    }
+
+    // The same for a shape that answers 0 everywhere outside `area`: only the pixels in and
+    // next to it are asked, since the logo is drawn at every start.
+    template <typename Colour> void Paint(Area area, Colour colour)
+    {
+        const auto [firstColumn, endColumn] = Devices(area.left, area.right);
+        const auto [firstRow, endRow] = Devices(area.top, area.bottom);
+        for (int row = firstRow; row < endRow; ++row) {
             const double y = Logical(row);
-            for (int column = 0; column < m_size; ++column) {
+            for (int column = firstColumn; column < endColumn; ++column) {
                 char& key = m_rows[row][column];
                 if (const char next = colour(Logical(column), y, column, row, key)) {
                     key = next;
@@ -72,6 +92,14 @@ public:
 
 private:
     double Logical(int device) const { return (device + 0.5) / m_ratio - 0.5; }
+
+    // The device pixels whose centres lie in [from, to), with one more on either side.
+    std::pair<int, int> Devices(double from, double to) const
+    {
+        const int first = static_cast<int>(std::floor((from + 0.5) * m_ratio - 0.5)) - 1;
+        const int end = static_cast<int>(std::ceil((to + 0.5) * m_ratio - 0.5)) + 1;
+        return {std::clamp(first, 0, m_size), std::clamp(end, 0, m_size)};
+    }
 
     double m_ratio;
     int m_size;
@@ -112,7 +140,9 @@ void DrawBook(Picture& picture)
     const double spine = kLogoSize / 2;
     const double left = 28;
     const double right = kLogoSize - 29;
-    picture.Paint([=](double x, double y, int, int, char) {
+    // The pages' outer corners rise highest, 40.5 from the spine.
+    const Picture::Area pages{left - 0.5, 78 - 41 * 41 / 160.0, right + 0.5, 78 + 35};
+    picture.Paint(pages, [=](double x, double y, int, int, char) {
         if (x < left - 0.5 || x >= right + 0.5) {
             return '\0';
         }
@@ -143,7 +173,7 @@ void DrawBook(Picture& picture)
         return 'w';
     });
     // A bookmark ribbon hanging from the spine.
-    picture.Paint([=](double x, double y, int, int, char) {
+    picture.Paint({spine + 2.5, 111.5, spine + 7.5, 121.5}, [=](double x, double y, int, int, char) {
         if (y < 111.5 || y >= 121.5 || x < spine + 2.5 || x >= spine + 7.5) {
             return '\0';
         }
@@ -165,24 +195,33 @@ void DrawQuestionMark(Picture& picture)
         const double dx = x - cx;
         const double dy = y - cy;
         const double r = std::sqrt(dx * dx + dy * dy);
-        const double angle = std::atan2(dy, dx); // y grows downward
-        // The hook: a ring from the left side over the top and down the right side.
-        const bool onHook = r >= 12 && r < 22 && !(angle > 0.35 && angle < 2.6);
+        // The hook: a ring from the left side over the top and down the right side. The angle
+        // is asked only inside the ring, and the dot only near it: the logo is drawn at every
+        // start, for the screen and for the window icon, and they are most of its cost.
+        const bool onHook = r >= 12 && r < 22 && [&] {
+            const double angle = std::atan2(dy, dx); // y grows downward
+            return !(angle > 0.35 && angle < 2.6);
+        }();
         // The stem: from the end of the hook down to just above the dot.
         const bool onStem = x >= cx - 5.5 && x < cx + 4.5 && y >= cy + 7.5 && y < cy + 21.5;
-        const bool onDot = std::hypot(x - cx, y - (cy + 30.0)) < 5.5;
-        if (!onHook && !onStem && !onDot) {
+        const auto onDot = [&] {
+            const double across = x - cx;
+            const double down = y - (cy + 30.0);
+            // hypot is never below either side's length.
+            return std::abs(across) < 5.5 && std::abs(down) < 5.5 && std::hypot(across, down) < 5.5;
+        };
+        if (!onHook && !onStem && !onDot()) {
             return '\0';
         }
         return (onHook && r >= 19) || (!onHook && x >= cx + 2.5) ? 'o' : 'y';
     };
-    picture.Paint([&mark](double x, double y, int, int, char key) {
+    // The mark and its outline one logical pixel around it.
+    picture.Paint({35.5 - 1, 13.5 - 1, 99.5 + 1, 75.5 + 1}, [&mark](double x, double y, int, int, char key) {
         if (const char here = mark(x, y)) {
             return here;
         }
         const bool sky = key == 'n' || key == 'b';
-        const bool beside = mark(x + 1, y) || mark(x - 1, y) || mark(x, y + 1) || mark(x, y - 1);
-        return sky && beside ? 'k' : '\0';
+        return sky && (mark(x + 1, y) || mark(x - 1, y) || mark(x, y + 1) || mark(x, y - 1)) ? 'k' : '\0';
     });
 }
 

@@ -273,9 +273,12 @@ void TMainForm::DescribeToolbar()
     SetDesignFont(CategoryComboBox->Font(), "MS Sans Serif", -11, {fsBold});
     CategoryComboBox->Font().SetColor(clBlack);
     CategoryComboBox->SetSorted(true);
+    // The box takes the list over once, not once an entry.
+    CategoryComboBox->Items().BeginUpdate();
     for (const String& category : Categories()) {
         CategoryComboBox->Items().Add(category);
     }
+    CategoryComboBox->Items().EndUpdate();
     CategoryComboBox->OnChange = [this](TObject* sender) { CategoryComboBoxChange(sender); };
 }
 

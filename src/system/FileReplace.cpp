@@ -1,6 +1,8 @@
 #include "system/FileReplace.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include <dirent.h>
@@ -139,6 +141,32 @@ int WriteAll(int fd, std::string_view bytes)
 }
 
 // After the rename the folder's entry is what must reach the disk.
+// Whether `target` is a regular file holding exactly `bytes`.
+bool Holds(const std::filesystem::path& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info
+    {
+    };
+    bool same =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::uint64_t(info.st_size) == bytes.size();
+    char buffer[4096];
+    for (std::size_t done = 0; same && done < bytes.size();) {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, bytes.size() - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        same =
+            got > 0 && bytes.compare(done, std::size_t(got), std::string_view(buffer, std::size_t(got))) == 0;
+        done += got > 0 ? std::size_t(got) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
 void SyncFolder(const std::filesystem::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -185,6 +213,9 @@ int ReplaceFileContents(const std::string& path, std::string_view bytes, const F
         }
     }
     RemoveLeftovers(target);
+    if (options.LeaveWhenEqual && Holds(target, bytes)) {
+        return 0;
+    }
 
     std::string temporary;
     int fd = CreateUnnamedTemporary(target);

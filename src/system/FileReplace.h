@@ -19,6 +19,10 @@ struct FileReplaceOptions
 {
     // Make the target's folder when it is missing, instead of failing.
     bool CreateFolder{false};
+    // Leave a target that already holds exactly these bytes as it is (after removing the
+    // leftovers of earlier saves): nothing on disk changes, so nothing can be lost, and no
+    // sync to disk is waited for.
+    bool LeaveWhenEqual{false};
     // Runs after the temporary file is complete and before the rename; an exception from it
     // abandons the save as a crash there would (tests stop saves with it).
     std::function<void()> BeforeRename;

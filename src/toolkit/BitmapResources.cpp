@@ -8,7 +8,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -70,10 +72,105 @@ QImage ToOpaqueBitmapImage(const QImage& picture)
 
 namespace {
 
+// The count at `text`, digits only, moved past; nothing for no digits or a count above `most`.
+std::optional<int> ReadCount(const char*& text, int most)
+{
+    if (*text < '0' || *text > '9') {
+        return std::nullopt;
+    }
+    long count = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        count = count * 10 + (*text - '0');
+        if (count > most) {
+            return std::nullopt;
+        }
+    }
+    return int(count);
+}
+
+std::optional<QRgb> ReadHexColour(const char* text)
+{
+    QRgb rgb = 0;
+    for (int i = 0; i < 6; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        rgb = rgb << 4 | QRgb(digit);
+    }
+    return text[6] == '\0' ? std::optional<QRgb>(0xFF000000u | rgb) : std::nullopt;
+}
+
+// The pictures the program draws and ships are all of one plain form: one character a pixel,
+// every colour "#RRGGBB" and opaque. Those are read here straight into the opaque image Qt's
+// parser and ToOpaqueBitmapImage would make of them, many times faster, since the logo alone
+// is tens of thousands of pixels at start-up. Anything else answers nothing and goes to Qt.
+std::optional<QImage> ReadPlainXpm(std::span<const char* const> xpmLines)
+{
+    constexpr int kMostSide = 4096;
+    if (xpmLines.empty() || !xpmLines[0]) {
+        return std::nullopt;
+    }
+    const char* header = xpmLines[0];
+    const std::optional<int> width = ReadCount(header, kMostSide);
+    const std::optional<int> height = *header == ' ' ? ReadCount(++header, kMostSide) : std::nullopt;
+    const std::optional<int> colours = height && *header == ' ' ? ReadCount(++header, 256) : std::nullopt;
+    if (!colours || *width == 0 || *height == 0 || *colours == 0 || std::strcmp(header, " 1") != 0 ||
+        xpmLines.size() != std::size_t(1 + *colours + *height)) {
+        return std::nullopt;
+    }
+    std::array<std::optional<QRgb>, 256> palette{};
+    for (int i = 1; i <= *colours; ++i) {
+        const char* line = xpmLines[i];
+        // "k c #RRGGBB", the key a visible character other than the quote and the backslash.
+        if (!line || line[0] <= ' ' || line[0] > '~' || line[0] == '"' || line[0] == '\\' ||
+            std::strncmp(line + 1, " c #", 4) != 0) {
+            return std::nullopt;
+        }
+        std::optional<QRgb>& entry = palette[static_cast<unsigned char>(line[0])];
+        if (entry) {
+            return std::nullopt;
+        }
+        entry = ReadHexColour(line + 5);
+        if (!entry) {
+            return std::nullopt;
+        }
+    }
+    QImage image(*width, *height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    for (int y = 0; y < *height; ++y) {
+        const char* row = xpmLines[1 + *colours + y];
+        if (!row) {
+            return std::nullopt;
+        }
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < *width; ++x) {
+            const std::optional<QRgb>& colour = palette[static_cast<unsigned char>(row[x])];
+            if (row[x] == '\0' || !colour) {
+                return std::nullopt;
+            }
+            pixels[x] = *colour;
+        }
+        if (row[*width] != '\0') {
+            return std::nullopt;
+        }
+    }
+    return image;
+}
+
 // Rebuilds the XPM file text so Qt's checked file parser reads it; the array form of the
 // reader trusts the header's counts and would run past a short array.
 std::optional<QImage> ReadXpm(std::span<const char* const> xpmLines)
 {
+    if (std::optional<QImage> plain = ReadPlainXpm(xpmLines)) {
+        return plain;
+    }
     QByteArray text("/* XPM */\nstatic const char* const image[] = {\n");
     for (const char* line : xpmLines) {
         if (!line) {

@@ -83,7 +83,8 @@ public:
                      const QWidget* widget) const override
     {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item && (item->state & State_Selected) && !(item->state & State_Enabled)) {
+        if (element == CE_MenuItem && item && (item->state & State_Selected) &&
+            !(item->state & State_Enabled)) {
             // Qt's styles show no highlight on a disabled item: draw it as a highlighted one
             // whose text keeps the disabled grey.
             QStyleOptionMenuItem highlighted(*item);
@@ -196,8 +197,9 @@ private:
 
     void Update()
     {
-        m_bars.erase(std::remove_if(m_bars.begin(), m_bars.end(), [](const QPointer<QMenuBar>& b) { return !b; }),
-                     m_bars.end());
+        m_bars.erase(
+            std::remove_if(m_bars.begin(), m_bars.end(), [](const QPointer<QMenuBar>& b) { return !b; }),
+            m_bars.end());
         if (!Application) {
             return;
         }
@@ -412,7 +414,15 @@ TMainMenu::~TMainMenu()
 QMenuBar* TMainMenu::MenuBar()
 {
     if (!m_private->bar) {
+        // A new bar asks the style for its overflow button's icon, a PNG among Qt's own
+        // resources. Qt's image reader, not told the format, loads every image-format plugin
+        // (SVG and JPEG with their libraries) to ask whether it reads the file: milliseconds
+        // of every start, and more from a cold disk. Without plugin folders the built-in PNG
+        // reader reads the same icon; the folders are back for anything read later.
+        const QStringList pluginFolders = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
         m_private->bar = new QMenuBar();
+        QCoreApplication::setLibraryPaths(pluginFolders);
         m_private->bar->setStyle(SharedMenuStyle());
         MenuHintTracker::Instance().Watch(m_private->bar);
         Rebuild();

@@ -23,23 +23,24 @@ struct Saver
 {
     const char* name;
     const char* fileName;
-    // Saves a file bigger than 4 KiB over `file`.
-    std::function<bool(const std::filesystem::path& file)> save;
+    // Saves a file bigger than 4 KiB over `file`, its content told by `generation`, so that a
+    // save of another generation replaces it (an equal configuration is left as it is).
+    std::function<bool(const std::filesystem::path& file, int generation)> save;
 };
 
 const Saver kSavers[] = {
     {"engine configuration", "engine.cfg",
-     [](const std::filesystem::path& file) {
+     [](const std::filesystem::path& file, int generation) {
          engine::ConfigTree tree;
          for (int i = 0; i < 200; ++i) {
              tree.FindOrCreate({"DATABASES", "Alias" + std::to_string(i), "DB INFO"}).Parameters = {
-                 {"PATH", "/some/where/" + std::to_string(i)}};
+                 {"PATH", "/some/where/" + std::to_string(i) + "/" + std::to_string(generation)}};
          }
          return engine::SaveConfigFile(tree, file.string()) == engine::kOk;
      }},
     {"INI file", "VELLUMAR.INI",
-     [](const std::filesystem::path& file) {
-         return WritePrivateProfileString("Grid", "Column1Width", QString(6000, u'9'),
+     [](const std::filesystem::path& file, int generation) {
+         return WritePrivateProfileString("Grid", "Column1Width", QString(6000, QChar(u'0' + generation)),
                                           QString::fromStdString(file.string()));
      }},
 };
@@ -48,7 +49,7 @@ const Saver kSavers[] = {
 {
     const rlimit limit{4096, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
-    saver.save(file);
+    saver.save(file, 2);
     std::_Exit(0);
 }
 
@@ -60,9 +61,9 @@ TEST(KilledSaves, TheNextSaveRemovesWhatAKilledSaveLeft)
         SCOPED_TRACE(saver.name);
         TempDir dir;
         const auto file = dir / saver.fileName;
-        ASSERT_TRUE(saver.save(file));
+        ASSERT_TRUE(saver.save(file, 1));
         EXPECT_EXIT(SaveWithFileSizeLimit(saver, file), testing::KilledBySignal(SIGXFSZ), "");
-        ASSERT_TRUE(saver.save(file));
+        ASSERT_TRUE(saver.save(file, 1));
         EXPECT_EQ(dir.Names(), std::set<std::string>{saver.fileName});
     }
 }

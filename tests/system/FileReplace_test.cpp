@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -96,3 +97,50 @@ TEST(FileReplace, AMissingFolderIsMadeOnlyWhenAsked)
 }
 
 } // namespace
+
+// A save asked to leave equal files alone replaces the file only when its bytes differ; the
+// leftovers of killed saves go either way, and a file that is not a regular one is replaced.
+TEST(FileReplace, AFileAlreadyHoldingTheBytesIsLeftAloneWhenAsked)
+{
+    struct Case
+    {
+        const char* name;
+        const char* before;
+        const char* after;
+        bool leaveWhenEqual;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"equal, left alone", "alias = here\n", "alias = here\n", true, false},
+        {"equal, not asked", "alias = here\n", "alias = here\n", false, true},
+        {"longer", "alias = here\n", "alias = here\nmore\n", true, true},
+        {"same length, other bytes", "alias = here\n", "alias = hers\n", true, true},
+        {"empty over empty", "", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir.Write("engine.cfg", c.before);
+        dir.Write("engine.cfg.saving-Ab12Cd", "left by a killed save");
+        struct stat old
+        {
+        };
+        ASSERT_EQ(::stat(file.c_str(), &old), 0);
+        FileReplaceOptions options;
+        options.LeaveWhenEqual = c.leaveWhenEqual;
+        ASSERT_EQ(ReplaceFileContents(file.string(), c.after, options), 0);
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_ino != old.st_ino, c.replaced);
+        EXPECT_EQ(ReadFile(file), c.after);
+        EXPECT_EQ(dir.Names(), std::set<std::string>{"engine.cfg"});
+    }
+    TempDir dir;
+    std::filesystem::create_directory(dir / "engine.cfg");
+    FileReplaceOptions options;
+    options.LeaveWhenEqual = true;
+    EXPECT_NE(ReplaceFileContents((dir / "engine.cfg").string(), "", options), 0)
+        << "a folder is no file holding nothing";
+}

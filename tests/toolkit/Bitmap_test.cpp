@@ -1,12 +1,14 @@
 #include "support/TempDir.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/BitmapResources.h"
+#include "toolkit/BitmapResourcesImpl.h"
 #include "toolkit/Exceptions.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,50 @@ TEST(BitmapResources, RefusesBrokenPicturesAndReportsMissingNames)
         EXPECT_EQ(e.Message(), "Resource DBX_NOWHERE not found");
     }
     EXPECT_EQ(bitmap.Width(), 3) << "the picture stays as it was";
+}
+
+// Plain pictures (one character a pixel, "#RRGGBB" colours) are read by the toolkit itself;
+// whatever the form, a picture is what Qt's XPM parser makes of the same lines, and a picture
+// that parser refuses is refused.
+TEST(BitmapResources, ReadsEveryPictureAsQtsXpmParserDoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> xpm;
+    };
+    const Case cases[] = {
+        {"plain", {"3 2 2 1", "k c #000000", "y c #ffFF00", "kyk", "yky"}},
+        {"digit and punctuation keys", {"2 2 3 1", "1 c #123456", "# c #ABCDEF", ". c #FF00FF", "1#", ".."}},
+        {"named colour", {"2 1 2 1", "k c black", "w c #FFFFFF", "kw"}},
+        {"see-through colour", {"2 1 2 1", "  c None", "w c #FFFFFF", " w"}},
+        {"short colour", {"2 1 2 1", "k c #000", "w c #FFFFFF", "kw"}},
+        {"two characters a pixel", {"2 1 2 2", "kk c #000000", "ww c #FFFFFF", "kkww"}},
+        {"hot spot in the header", {"2 1 2 1 0 0", "k c #000000", "w c #FFFFFF", "kw"}},
+        {"row too long", {"2 1 2 1", "k c #000000", "w c #FFFFFF", "kwk"}},
+        {"row too short", {"2 1 2 1", "k c #000000", "w c #FFFFFF", "k"}},
+        {"unknown key in a row", {"2 1 2 1", "k c #000000", "w c #FFFFFF", "kz"}},
+        {"a row missing", {"2 2 2 1", "k c #000000", "w c #FFFFFF", "kw"}},
+        {"a line too many", {"2 1 2 1", "k c #000000", "w c #FFFFFF", "kw", "kw"}},
+        {"no colours", {"2 1 0 1", "kw"}},
+        {"no size", {"0 0 1 1", "k c #000000"}},
+        {"a null line", {"2 1 2 1", "k c #000000", nullptr, "kw"}},
+    };
+    for (const Case& c : cases) {
+        QByteArray text("/* XPM */\nstatic const char* const image[] = {\n");
+        bool complete = true;
+        for (const char* line : c.xpm) {
+            complete = complete && line;
+            text += QByteArray("\"") + (line ? line : "") + "\",\n";
+        }
+        text += "};\n";
+        QImage expected;
+        const bool qtReads = complete && expected.loadFromData(text, "XPM") && !expected.isNull();
+        ASSERT_EQ(RegisterBitmapResource("TEST_FORMS", c.xpm), qtReads) << c.name;
+        if (qtReads) {
+            EXPECT_EQ(FindBitmapResource("TEST_FORMS"), ToOpaqueBitmapImage(expected)) << c.name;
+        }
+    }
 }
 
 TEST(Bitmap, ResizingKeepsTheOverlapAndFillsNewPixelsWhite)

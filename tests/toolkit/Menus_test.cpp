@@ -12,11 +12,16 @@
 #include "toolkit/MessageSeam.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QMenu>
-#include <QImage>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,26 @@ TEST_F(MenuFixture, ItemsBuildTheBarWithSeparatorsShortcutsAndEnabledStates)
     delete separator;
     EXPECT_EQ(sub->actions().size(), 2);
     EXPECT_EQ(edit->Count(), 2);
+}
+
+// The bar is made without Qt's plugin folders (so that its overflow icon is read without
+// loading every image-format plugin): the icon is the style's own all the same, and the folders
+// are back afterwards.
+TEST_F(MenuFixture, OverflowButtonShowsTheStylesIconAndPluginFoldersStay)
+{
+    const QStringList folders = QCoreApplication::libraryPaths();
+    Item(menu->Items(), "&File");
+    form->SetMenu(menu);
+    QMenuBar* bar = menu->MenuBar();
+    EXPECT_EQ(QCoreApplication::libraryPaths(), folders);
+    const auto* overflow = bar->findChild<QToolButton*>();
+    ASSERT_NE(overflow, nullptr);
+    const QIcon expected = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(expected.availableSizes().isEmpty());
+    EXPECT_EQ(overflow->icon().availableSizes(), expected.availableSizes());
+    for (const QSize& size : expected.availableSizes()) {
+        EXPECT_EQ(overflow->icon().pixmap(size).toImage(), expected.pixmap(size).toImage()) << size.width();
+    }
 }
 
 TEST_F(MenuFixture, ChoosingAnItemRunsItsHandlerUnderTheGuard)
@@ -210,5 +235,6 @@ TEST_F(OpenMenuFixture, HighlightedItemHasTheSystemHighlightColour)
     popup->hide();
     // Navy, as the combo box's and the grid's highlight: one scheme for all of them.
     EXPECT_EQ(image.pixelColor(area.left() + 3, area.center().y()), QColor(0x00, 0x00, 0x80));
-    EXPECT_EQ(QApplication::palette().color(QPalette::Inactive, QPalette::Highlight), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Inactive, QPalette::Highlight),
+              QColor(0x00, 0x00, 0x80));
 }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 #include <memory>
@@ -75,6 +77,34 @@ TEST_F(WindowsTest, SplashTitleFitsBetweenTheLogoAndTheBevel)
     EXPECT_LT(right, splash->Panel1->Width() - bevel);
     // Still the large title: it takes most of the room it has.
     EXPECT_GT(right - left, (bounds.Right - logo.Right) * 9 / 10);
+}
+
+// Start-up paints the whole splash once, then at each later step only its gauge, the one thing
+// on it that changes: what the screen holds after each step is the whole window as it paints.
+TEST_F(WindowsTest, EachGaugeStepLeavesTheWholeSplashOnTheScreenAsItPaints)
+{
+    TSplashScreen splash(&app);
+    splash.Show();
+    testsupport::Pump();
+    splash.Gauge1->SetProgress(25);
+    splash.Repaint();
+    QWidget* window = splash.Widget();
+    const auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    const auto painted = [&] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage previous = onScreen();
+    for (const int percent : {50, 75, 100}) {
+        SCOPED_TRACE(percent);
+        splash.Gauge1->SetProgress(percent);
+        splash.Gauge1->Repaint();
+        const QImage shown = onScreen();
+        ASSERT_EQ(shown.size(), painted().size());
+        EXPECT_TRUE(shown == painted());
+        EXPECT_FALSE(shown == previous);
+        previous = shown;
+    }
 }
 
 } // namespace

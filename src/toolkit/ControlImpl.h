@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <exception>
@@ -61,7 +62,7 @@ struct ControlPrivate
     // The widget the toolkit paints for the control: its own, or a form's client area.
     const QWidget* paintedWidget{nullptr};
 
-    void PaintWidget(TControl& control, QWidget& widget);
+    void PaintWidget(TControl& control, QWidget& widget, const QRegion& region);
 };
 
 // The control each control's widget belongs to (ControlRegistry.cpp); TControl::FromWidget

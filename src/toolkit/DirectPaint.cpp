@@ -3,7 +3,9 @@
 #include "toolkit/GraphicsImpl.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,14 +73,14 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
 {
 }
 
-void ControlWidget::paintEvent(QPaintEvent*)
+void ControlWidget::paintEvent(QPaintEvent* event)
 {
     if (TControl* control = TControl::FromWidget(this)) {
-        control->Internals(kToolkit).PaintWidget(*control, *this);
+        control->Internals(kToolkit).PaintWidget(*control, *this, event->region());
     }
 }
 
-void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
+void ControlPrivate::PaintWidget(TControl& control, QWidget& widget, const QRegion& region)
 {
     // The buffer has the screen's own pixels (two per logical pixel at ratio 2), so text,
     // lines and pictures are drawn at the screen's resolution instead of being enlarged.
@@ -101,5 +103,11 @@ void ControlPrivate::PaintWidget(TControl& control, QWidget& widget)
     }
     blitOnly = false;
     QPainter painter(&widget);
-    painter.drawImage(0, 0, buffer);
+    // One rectangle at a time: under a clip of several rectangles Qt's raster engine blends the
+    // picture span by span and hands tall runs of spans to its thread pool, waiting for them;
+    // under one rectangle it copies the lines itself.
+    for (const QRect& rect : region) {
+        painter.setClipRect(rect);
+        painter.drawImage(0, 0, buffer);
+    }
 }

@@ -263,6 +263,13 @@ Status LoadConfigFile(const std::string& path, ConfigTree& tree)
         if (name.empty()) {
             return Damaged(path, lineNumber, "Leerer Parametername.");
         }
+        // No call can name a parameter longer than a field descriptor's name holds, and cut to
+        // fit, such a name would read as another parameter ("DEFAULT DRIVER" and more): damage.
+        if (name.size() >= sizeof(FieldDescriptor::Name)) {
+            return Damaged(path, lineNumber,
+                           "Parametername länger als " + std::to_string(sizeof(FieldDescriptor::Name) - 1) +
+                               " Zeichen: " + name.substr(0, 40) + "...");
+        }
         SetParameter(*node, name, value, manyParameters);
     }
     tree = std::move(loaded);

@@ -66,6 +66,37 @@ TEST(ConfigFileDepth, NodePathsLongerThanANodePathHoldsAreRefusedAsDamage)
     }
 }
 
+// A parameter name no call can give (longer than a field descriptor's name holds) is damage too:
+// cut to fit, "DEFAULT DRIVER" and 17 more characters would read as the default driver.
+TEST(ConfigFileDepth, ParameterNamesLongerThanADescriptorHoldsAreRefusedAsDamage)
+{
+    struct Case
+    {
+        const char* name;
+        std::string parameter;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"31 bytes", std::string(31, 'N'), true},
+        {"32 bytes", std::string(32, 'N'), false},
+        {"a known name followed by bytes that are not UTF-8", "DEFAULT DRIVER " + std::string(20, '\xb2'), false},
+        {"a known name, blanks and one more letter", "DEFAULT DRIVER" + std::string(17, ' ') + "X", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir.Write("engine.cfg", "[SYSTEM/INIT]\n" + c.parameter + " = \"PARADOX\"\n");
+        ConfigTree tree;
+        const Status status = LoadConfigFile(file.string(), tree);
+        if (c.accepted) {
+            EXPECT_EQ(status, kOk);
+        } else {
+            EXPECT_EQ(status, kConfigDamaged);
+            EXPECT_NE(CurrentError().Detail.find("Zeile 2"), std::string::npos) << CurrentError().Detail;
+        }
+    }
+}
+
 // The engine started on such a file never saves over it (it used to write every node under its
 // ancestors' whole path: 400 MB from 40 KB).
 TEST(ConfigFileDepth, ADeepFileIsNeverRewritten)

@@ -88,6 +88,25 @@ std::optional<int> ReadCount(const char*& text, int most)
     return int(count);
 }
 
+} // namespace
+
+std::optional<XpmHeader> ReadXpmHeader(const char* line)
+{
+    constexpr int kMostSide = 4096;
+    if (!line) {
+        return std::nullopt;
+    }
+    const std::optional<int> width = ReadCount(line, kMostSide);
+    const std::optional<int> height = width && *line == ' ' ? ReadCount(++line, kMostSide) : std::nullopt;
+    const std::optional<int> colours = height && *line == ' ' ? ReadCount(++line, 256) : std::nullopt;
+    if (!colours || *width == 0 || *height == 0 || *colours == 0 || std::strcmp(line, " 1") != 0) {
+        return std::nullopt;
+    }
+    return XpmHeader{*width, *height, *colours};
+}
+
+namespace {
+
 std::optional<QRgb> ReadHexColour(const char* text)
 {
     QRgb rgb = 0;
@@ -111,20 +130,15 @@ std::optional<QRgb> ReadHexColour(const char* text)
 // is tens of thousands of pixels at start-up. Anything else answers nothing and goes to Qt.
 std::optional<QImage> ReadPlainXpm(std::span<const char* const> xpmLines)
 {
-    constexpr int kMostSide = 4096;
-    if (xpmLines.empty() || !xpmLines[0]) {
+    const std::optional<XpmHeader> header = xpmLines.empty() ? std::nullopt : ReadXpmHeader(xpmLines[0]);
+    if (!header || xpmLines.size() != std::size_t(1 + header->Colours + header->Height)) {
         return std::nullopt;
     }
-    const char* header = xpmLines[0];
-    const std::optional<int> width = ReadCount(header, kMostSide);
-    const std::optional<int> height = *header == ' ' ? ReadCount(++header, kMostSide) : std::nullopt;
-    const std::optional<int> colours = height && *header == ' ' ? ReadCount(++header, 256) : std::nullopt;
-    if (!colours || *width == 0 || *height == 0 || *colours == 0 || std::strcmp(header, " 1") != 0 ||
-        xpmLines.size() != std::size_t(1 + *colours + *height)) {
-        return std::nullopt;
-    }
+    const int width = header->Width;
+    const int height = header->Height;
+    const int colours = header->Colours;
     std::array<std::optional<QRgb>, 256> palette{};
-    for (int i = 1; i <= *colours; ++i) {
+    for (int i = 1; i <= colours; ++i) {
         const char* line = xpmLines[i];
         // "k c #RRGGBB", the key a visible character other than the quote and the backslash.
         if (!line || line[0] <= ' ' || line[0] > '~' || line[0] == '"' || line[0] == '\\' ||
@@ -140,24 +154,24 @@ std::optional<QImage> ReadPlainXpm(std::span<const char* const> xpmLines)
             return std::nullopt;
         }
     }
-    QImage image(*width, *height, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) {
         return std::nullopt;
     }
-    for (int y = 0; y < *height; ++y) {
-        const char* row = xpmLines[1 + *colours + y];
+    for (int y = 0; y < height; ++y) {
+        const char* row = xpmLines[1 + colours + y];
         if (!row) {
             return std::nullopt;
         }
         auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < *width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const std::optional<QRgb>& colour = palette[static_cast<unsigned char>(row[x])];
             if (row[x] == '\0' || !colour) {
                 return std::nullopt;
             }
             pixels[x] = *colour;
         }
-        if (row[*width] != '\0') {
+        if (row[width] != '\0') {
             return std::nullopt;
         }
     }

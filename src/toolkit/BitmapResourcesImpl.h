@@ -10,6 +10,16 @@
 
 std::optional<QImage> FindBitmapResource(const String& name);
 
+// The counts of an XPM picture's first line, "width height colours 1": one character a pixel,
+// sides of 1 to 4096 pixels and 1 to 256 colours. Nothing for any other first line.
+struct XpmHeader
+{
+    int Width{0};
+    int Height{0};
+    int Colours{0};
+};
+std::optional<XpmHeader> ReadXpmHeader(const char* line);
+
 // The logical rectangle `part` of `picture` at `ratio`, DevicePixels(part.size(), ratio) large,
 // when `picture` is an unchanged copy of a drawn picture (RegisterDrawnBitmapResource): drawn
 // for that ratio. Nothing for any other picture, and nothing at ratio 1.

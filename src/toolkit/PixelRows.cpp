@@ -1,25 +1,20 @@
 #include "toolkit/PixelRows.h"
 
 #include "toolkit/BitmapResources.h"
+#include "toolkit/BitmapResourcesImpl.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 std::vector<std::string> DrawPixelRows(std::span<const char* const> xpmLines, double ratio)
 {
-    if (xpmLines.empty() || !xpmLines[0]) {
+    const std::optional<XpmHeader> header = xpmLines.empty() ? std::nullopt : ReadXpmHeader(xpmLines[0]);
+    if (!header || xpmLines.size() < static_cast<std::size_t>(1 + header->Colours + header->Height)) {
         return {};
     }
-    std::istringstream header(xpmLines[0]);
-    int width = 0;
-    int height = 0;
-    int colours = 0;
-    int perPixel = 0;
-    if (!(header >> width >> height >> colours >> perPixel) || perPixel != 1 || width <= 0 || height <= 0 ||
-        colours <= 0 || xpmLines.size() < static_cast<std::size_t>(1 + colours + height)) {
-        return {};
-    }
+    const int width = header->Width;
+    const int height = header->Height;
+    const int colours = header->Colours;
     const std::span<const char* const> rows = xpmLines.subspan(1 + colours, height);
     for (const char* row : rows) {
         if (!row || std::string(row).size() < static_cast<std::size_t>(width)) {

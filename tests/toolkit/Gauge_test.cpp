@@ -5,12 +5,26 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Gauge.h"
 
-TEST_F(ControlsFixture, GaugeTextIsInvertedWithoutHalfToneEdges)
+namespace {
+
+struct GaugeTest : ControlsFixture
 {
-    TGauge* gauge = Add<TGauge>(form, 10, 10, 255, 20);
-    gauge->SetForeColor(clBlue);
-    gauge->SetBackColor(clWhite);
-    gauge->SetProgress(50);
+    // Blue on white, half full.
+    TGauge* HalfBlueGauge(int left, int top, int width)
+    {
+        auto* gauge = Add<TGauge>(form, left, top, width, 20);
+        gauge->SetForeColor(clBlue);
+        gauge->SetBackColor(clWhite);
+        gauge->SetProgress(50);
+        return gauge;
+    }
+};
+
+} // namespace
+
+TEST_F(GaugeTest, TextIsInvertedWithoutHalfToneEdges)
+{
+    TGauge* gauge = HalfBlueGauge(10, 10, 255);
     const QImage image = Grab(*gauge);
     const QColor allowed[] = {Rgb(clBlue), Rgb(clWhite), Rgb(clYellow), Rgb(clBlack)};
     int halfTones = 0;
@@ -23,7 +37,7 @@ TEST_F(ControlsFixture, GaugeTextIsInvertedWithoutHalfToneEdges)
     EXPECT_EQ(halfTones, 0);
 }
 
-TEST_F(ControlsFixture, GaugeHoldsProgressInRangeAndRefusesACrossedRange)
+TEST_F(GaugeTest, HoldsProgressInRangeAndRefusesACrossedRange)
 {
     auto* gauge = Add<TGauge>(form, 0, 0, 102, 20);
     struct Case
@@ -60,12 +74,9 @@ TEST_F(ControlsFixture, GaugeHoldsProgressInRangeAndRefusesACrossedRange)
     EXPECT_EQ(gauge->MinValue(), 0);
 }
 
-TEST_F(ControlsFixture, GaugeBarFillsItsShareAndInvertsTheText)
+TEST_F(GaugeTest, BarFillsItsShareAndInvertsTheText)
 {
-    auto* gauge = Add<TGauge>(form, 0, 0, 102, 20);
-    gauge->SetForeColor(clBlue);
-    gauge->SetBackColor(clWhite);
-    gauge->SetProgress(50);
+    auto* gauge = HalfBlueGauge(0, 0, 102);
     const QImage image = Grab(*gauge);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 0)) << "the single border";
     EXPECT_EQ(image.pixelColor(3, 3), QColor(0, 0, 255));

@@ -10,7 +10,8 @@ class TControl;
 void InstallAccessibleControls();
 // Puts the accessible name of the control and of its children on their widgets, for controls
 // built on a ready-made Qt widget (an edit), whose own Qt interface reads it from there. Runs
-// whenever a caption, a hint or a parent changes.
+// whenever a caption, a hint or a parent changes; a widget whose interface Qt has not asked for
+// yet gets its name when Qt asks.
 void SyncAccessibleName(const TControl& control);
 // A caption as it reads aloud: '&' hotkey prefixes out, "&&" as one '&'.
 String StripHotkey(const String& caption);

@@ -2,7 +2,9 @@
 
 #include "toolkit/BitmapResourcesImpl.h"
 #include "toolkit/ControlImpl.h"
+#include "toolkit/EarlySessionBusImpl.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FontPreparationImpl.h"
 #include "toolkit/Form.h"
 #include "toolkit/GraphicsImpl.h"
 #include "toolkit/MessageSeam.h"
@@ -20,6 +22,8 @@ TApplication* Application = nullptr;
 struct ApplicationPrivate
 {
     std::unique_ptr<QApplication> ownedApp;
+    // Declared after the application, so it is waited for before the application goes.
+    std::unique_ptr<EarlySessionBus> sessionBus;
     QEventLoop* loop{nullptr};
     QMetaObject::Connection focusConnection;
     TApplication* previous{nullptr};
@@ -56,24 +60,31 @@ Exception AsException(std::exception_ptr error, bool& silent)
 TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr), m_private(std::make_unique<ApplicationPrivate>())
 {
-    if (!QCoreApplication::instance()) {
-        m_private->ownedApp = std::make_unique<QApplication>(argc, argv);
-    }
+    CreateQtApplication(argc, argv);
     Init();
 }
 
 TApplication::TApplication() : TComponent(nullptr), m_private(std::make_unique<ApplicationPrivate>())
 {
-    if (!QCoreApplication::instance()) {
-        m_private->ownedApp = std::make_unique<QApplication>(g_defaultArgc, g_defaultArgv);
-    }
+    CreateQtApplication(g_defaultArgc, g_defaultArgv);
     Init();
+}
+
+void TApplication::CreateQtApplication(int& argc, char** argv)
+{
+    if (QCoreApplication::instance()) {
+        return;
+    }
+    // The fonts are prepared beside Qt's start, which touches no font.
+    const FontPreparation fonts;
+    m_private->ownedApp = std::make_unique<QApplication>(argc, argv);
 }
 
 void TApplication::Init()
 {
     m_private->previous = Application;
     Application = this;
+    m_private->sessionBus = std::make_unique<EarlySessionBus>();
     // Only Terminate ends the program; hiding the last window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setPalette(SystemColorPalette());

@@ -87,6 +87,7 @@ public:
 
 private:
     void FormCreated(TForm* form);
+    void CreateQtApplication(int& argc, char** argv);
     void Init();
 
     std::unique_ptr<ApplicationPrivate> m_private;

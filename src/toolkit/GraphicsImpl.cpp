@@ -96,6 +96,11 @@ int PixelSizeForCellHeight(QFont font, int cell)
 
 } // namespace
 
+QString DefaultFontFamily()
+{
+    return MapFamily(TFont().Name()).family;
+}
+
 QFont ToQFont(const TFont& font)
 {
     const FamilyMapping mapping = MapFamily(font.Name());

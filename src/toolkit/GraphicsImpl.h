@@ -23,6 +23,8 @@ QPalette SystemColorPalette();
 // families ("MS Sans Serif" and "Arial" to Liberation Sans, ...), the pixel height taken as the
 // character height (negative Height) or the cell height (positive Height).
 QFont ToQFont(const TFont& font);
+// The installed family that a TFont of the default name is drawn in.
+QString DefaultFontFamily();
 // Name, size, style and colour of a font the user chose in a Qt dialog.
 void AssignQFont(TFont& font, const QFont& qfont, const QColor& color);
 

@@ -83,6 +83,12 @@ TEST(Accessible, EachKindOfControlHasItsRoleAndAName)
         EXPECT_EQ(iface->text(QAccessible::Name), c.name) << c.control->Name().toStdString();
     }
     EXPECT_EQ(Interface(*button)->text(QAccessible::Description), "Leave the program");
+    // Names that change once a screen reader holds the interfaces reach them, the edit's too,
+    // whose interface is Qt's own and reads the name from the widget.
+    searchPage->SetHint("Enter category");
+    label->SetCaption("Other");
+    EXPECT_EQ(Interface(*edit)->text(QAccessible::Name), "Enter category");
+    EXPECT_EQ(Interface(*label)->text(QAccessible::Name), "Other");
 
     QAccessibleActionInterface* actions = Interface(*button)->actionInterface();
     ASSERT_NE(actions, nullptr);

@@ -8,6 +8,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/GraphicsImpl.h"
 #include "toolkit/MessageSeam.h"
+#include "toolkit/PictureIconImpl.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,8 +23,9 @@ TApplication* Application = nullptr;
 struct ApplicationPrivate
 {
     std::unique_ptr<QApplication> ownedApp;
-    // Declared after the application, so it is waited for before the application goes.
+    // Declared after the application, so they are waited for before the application goes.
     std::unique_ptr<EarlySessionBus> sessionBus;
+    std::shared_future<std::optional<QImage>> finerIcon;
     QEventLoop* loop{nullptr};
     QMetaObject::Connection focusConnection;
     TApplication* previous{nullptr};
@@ -106,6 +108,9 @@ TApplication::~TApplication()
     // The forms go while Qt is still there.
     DestroyComponents();
     QObject::disconnect(m_private->focusConnection);
+    if (m_private->finerIcon.valid()) {
+        m_private->finerIcon.wait();
+    }
     Application = m_private->previous;
     m_private.reset();
 }
@@ -239,12 +244,14 @@ void RunGuarded(const std::function<void()>& action)
 void TApplication::SetIcon(const String& resourceName)
 {
     if (const std::optional<QImage> picture = FindBitmapResource(resourceName)) {
-        // A drawn picture comes at twice its size as well, for docks and screens that want more.
-        QIcon icon(QPixmap::fromImage(*picture));
-        if (const std::optional<QImage> finer = DrawnPictureAt(*picture, picture->rect(), 2.0)) {
-            icon.addPixmap(QPixmap::fromImage(*finer));
+        // A drawn picture comes at twice its size as well, for docks and screens that want more,
+        // drawn beside the start-up until the first window is made.
+        if (auto finer = DrawnPictureLater(*picture, 2.0)) {
+            m_private->finerIcon = *finer;
+            QApplication::setWindowIcon(PictureIcon(*picture, *finer, DevicePixels(picture->size(), 2.0)));
+        } else {
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*picture)));
         }
-        QApplication::setWindowIcon(icon);
     }
 }
 

@@ -291,6 +291,32 @@ std::optional<QImage> DrawnPictureAt(const QImage& picture, const QRect& part, q
     return whole.copy(QRect(QPoint(std::max(0, left), std::max(0, top)), size));
 }
 
+std::optional<std::shared_future<std::optional<QImage>>> DrawnPictureLater(const QImage& picture, qreal ratio)
+{
+    if (ratio == 1.0) {
+        return std::nullopt;
+    }
+    const auto it = Drawings().constFind(picture.cacheKey());
+    if (it == Drawings().constEnd()) {
+        return std::nullopt;
+    }
+    if (const auto found = it->drawn.find(ratio); found != it->drawn.end()) {
+        std::promise<std::optional<QImage>> ready;
+        ready.set_value(found->second);
+        return ready.get_future().share();
+    }
+    // The worker gets its own copy of the drawing and touches nothing shared.
+    return std::async(std::launch::async,
+                      [draw = it->draw, size = DevicePixels(picture.size(), ratio), ratio]() -> std::optional<QImage> {
+                          std::optional<QImage> image = ReadXpm(draw(ratio));
+                          if (!image || image->size() != size) {
+                              return std::nullopt;
+                          }
+                          return image;
+                      })
+        .share();
+}
+
 QImage PictureAtRatio(const QImage& picture, const QRect& part, qreal ratio)
 {
     if (std::optional<QImage> drawn = DrawnPictureAt(picture, part, ratio)) {

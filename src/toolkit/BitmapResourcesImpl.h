@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <future>
 #include <optional>
 
 std::optional<QImage> FindBitmapResource(const String& name);
@@ -24,6 +25,9 @@ std::optional<XpmHeader> ReadXpmHeader(const char* line);
 // when `picture` is an unchanged copy of a drawn picture (RegisterDrawnBitmapResource): drawn
 // for that ratio. Nothing for any other picture, and nothing at ratio 1.
 std::optional<QImage> DrawnPictureAt(const QImage& picture, const QRect& part, qreal ratio);
+// The whole of a drawn picture at `ratio`, drawn on a worker thread: the answer can be waited
+// for at once. Nothing where DrawnPictureAt answers nothing.
+std::optional<std::shared_future<std::optional<QImage>>> DrawnPictureLater(const QImage& picture, qreal ratio);
 // The same, and for any other picture its pixels brought up by UpscalePicture.
 QImage PictureAtRatio(const QImage& picture, const QRect& part, qreal ratio);
 

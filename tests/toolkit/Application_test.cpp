@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -141,6 +143,27 @@ TEST(Application, EveryWindowCarriesTheIconPicture)
     auto form = std::make_unique<TForm>(nullptr);
     form->Show();
     EXPECT_FALSE(form->Widget()->windowIcon().isNull());
+
+    // A drawn picture comes drawn at twice its size too, not blown up.
+    ASSERT_TRUE(RegisterDrawnBitmapResource("TEST_DRAWN_ICON", [](double ratio) {
+        const std::string side = std::to_string(int(2 * ratio));
+        std::vector<std::string> lines{side + " " + side + " 2 1", "r c #FF0000", "b c #0000FF"};
+        for (int row = 0; row < int(2 * ratio); ++row) {
+            lines.push_back(std::string(size_t(2 * ratio), ratio == 1.0 ? 'r' : 'b'));
+        }
+        return lines;
+    }));
+    app.SetIcon("test_drawn_icon");
+    const QIcon drawn = QApplication::windowIcon();
+    EXPECT_EQ(drawn.availableSizes(), (QList<QSize>{QSize(2, 2), QSize(4, 4)}));
+    EXPECT_EQ(drawn.pixmap(2, 2).toImage().pixel(1, 1) & 0xFFFFFFu, 0xFF0000u);
+    const QImage finer = drawn.pixmap(4, 4).toImage();
+    EXPECT_EQ(finer.size(), QSize(4, 4));
+    EXPECT_EQ(finer.pixel(3, 3) & 0xFFFFFFu, 0x0000FFu) << "drawn for the size, not the small one enlarged";
+    EXPECT_EQ(drawn.pixmap(3, 3).size(), QSize(3, 3));
+    auto second = std::make_unique<TForm>(nullptr);
+    second->Show();
+    EXPECT_EQ(second->Widget()->windowIcon().availableSizes(), drawn.availableSizes());
 
     app.SetDesktopFileName("org.example.Vellumar");
     EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.Vellumar");

@@ -307,7 +307,8 @@ std::optional<std::shared_future<std::optional<QImage>>> DrawnPictureLater(const
     }
     // The worker gets its own copy of the drawing and touches nothing shared.
     return std::async(std::launch::async,
-                      [draw = it->draw, size = DevicePixels(picture.size(), ratio), ratio]() -> std::optional<QImage> {
+                      [draw = it->draw, size = DevicePixels(picture.size(), ratio),
+                       ratio]() -> std::optional<QImage> {
                           std::optional<QImage> image = ReadXpm(draw(ratio));
                           if (!image || image->size() != size) {
                               return std::nullopt;

@@ -26,7 +26,8 @@ void ReadAheadFamily(const std::string& family)
 {
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    if (pattern && objects && FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()))) {
+    if (pattern && objects &&
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()))) {
         if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
             for (int i = 0; i < fonts->nfont; ++i) {
                 FcChar8* file = nullptr;

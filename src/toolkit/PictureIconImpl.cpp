@@ -12,7 +12,8 @@ namespace {
 class PictureIconEngine : public QIconEngine
 {
 public:
-    PictureIconEngine(const QImage& picture, std::shared_future<std::optional<QImage>> finer, const QSize& finerSize)
+    PictureIconEngine(const QImage& picture, std::shared_future<std::optional<QImage>> finer,
+                      const QSize& finerSize)
         : m_picture(picture), m_finer(std::move(finer)), m_finerSize(finerSize)
     {
     }
@@ -30,17 +31,19 @@ public:
         return sizes;
     }
 
+    // As Qt's own icons: the picture as it is where it fits, else brought down to fit.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        return Best(size).size().scaled(size, Qt::KeepAspectRatio).boundedTo(Best(size).size());
+        return Fitted(Best(size).size(), size);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
         const QImage& best = Best(size);
-        QPixmap pixmap = QPixmap::fromImage(best.size().boundedTo(size) == best.size()
-                                                ? best
-                                                : best.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QSize fitted = Fitted(best.size(), size);
+        QPixmap pixmap = QPixmap::fromImage(
+            fitted == best.size() ? best
+                                  : best.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         if (mode != QIcon::Normal) {
             // Disabled and selected looks come from the style, as for any other icon.
             QStyleOption option;
@@ -55,12 +58,17 @@ public:
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const QPixmap pixels = pixmap(rect.size() * ratio, mode, state);
         const QSize shown = pixels.size().scaled(rect.size(), Qt::KeepAspectRatio);
-        const QRect target(rect.x() + (rect.width() - shown.width()) / 2, rect.y() + (rect.height() - shown.height()) / 2,
-                           shown.width(), shown.height());
+        const QRect target(rect.x() + (rect.width() - shown.width()) / 2,
+                           rect.y() + (rect.height() - shown.height()) / 2, shown.width(), shown.height());
         painter->drawPixmap(target, pixels);
     }
 
 private:
+    static QSize Fitted(const QSize& picture, const QSize& room)
+    {
+        return picture.boundedTo(room) == picture ? picture : picture.scaled(room, Qt::KeepAspectRatio);
+    }
+
     // Waits for the worker the first time.
     const QImage* Finer()
     {
@@ -89,7 +97,8 @@ private:
 
 } // namespace
 
-QIcon PictureIcon(const QImage& picture, std::shared_future<std::optional<QImage>> finer, const QSize& finerSize)
+QIcon PictureIcon(const QImage& picture, std::shared_future<std::optional<QImage>> finer,
+                  const QSize& finerSize)
 {
     return QIcon(new PictureIconEngine(picture, std::move(finer), finerSize));
 }

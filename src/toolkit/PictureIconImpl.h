@@ -9,4 +9,5 @@
 #include <future>
 #include <optional>
 
-QIcon PictureIcon(const QImage& picture, std::shared_future<std::optional<QImage>> finer, const QSize& finerSize);
+QIcon PictureIcon(const QImage& picture, std::shared_future<std::optional<QImage>> finer,
+                  const QSize& finerSize);

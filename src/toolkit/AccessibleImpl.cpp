@@ -282,12 +282,6 @@ int ControlAccessible::indexOfChild(const QAccessibleInterface* child) const
     return QAccessibleWidget::indexOfChild(child);
 }
 
-// Set on a control's widget once Qt has asked for the widget's interface. Before that no
-// assistive technology knows the widget, so a changed name has nobody to tell, and the factory
-// puts the name on the widget when it is asked. Telling Qt anyway would start its accessibility
-// bridge, with its wait for the session bus, while the first window is still being built.
-const char* const kInterfaceAsked = "vellumarInterfaceAsked";
-
 QAccessibleInterface* ControlInterfaceFactory(const QString& className, QObject* object)
 {
     TControl* control = ControlOf(object);
@@ -295,9 +289,7 @@ QAccessibleInterface* ControlInterfaceFactory(const QString& className, QObject*
     if (!control) {
         return nullptr;
     }
-    if (QWidget* widget = control->Widget()) {
-        widget->setProperty(kInterfaceAsked, true);
-    }
+    control->Internals(kToolkit).accessibleInterfaceAsked = true;
     // Qt asks for the most derived class first. The toolkit's own widgets are plain QWidgets;
     // a ready-made widget (an edit, a combo box) keeps Qt's interface, which reads the name
     // from the widget.
@@ -345,7 +337,7 @@ void TControl::SetAccessibleName(const String& name)
 
 void SyncAccessibleName(const TControl& control)
 {
-    if (QWidget* widget = control.Widget(); widget && widget->property(kInterfaceAsked).toBool() &&
+    if (QWidget* widget = control.Widget(); widget && control.Internals(kToolkit).accessibleInterfaceAsked &&
                                             widget->accessibleName() != control.AccessibleName()) {
         widget->setAccessibleName(control.AccessibleName());
     }

@@ -24,7 +24,7 @@ struct ApplicationPrivate
 {
     std::unique_ptr<QApplication> ownedApp;
     // Declared after the application, so they are waited for before the application goes.
-    std::unique_ptr<EarlySessionBus> sessionBus;
+    std::jthread sessionBus;
     std::shared_future<std::optional<QImage>> finerIcon;
     QEventLoop* loop{nullptr};
     QMetaObject::Connection focusConnection;
@@ -78,7 +78,7 @@ void TApplication::CreateQtApplication(int& argc, char** argv)
         return;
     }
     // The fonts are prepared beside Qt's start, which touches no font.
-    const FontPreparation fonts;
+    const std::jthread fonts = PrepareFonts();
     m_private->ownedApp = std::make_unique<QApplication>(argc, argv);
 }
 
@@ -86,7 +86,7 @@ void TApplication::Init()
 {
     m_private->previous = Application;
     Application = this;
-    m_private->sessionBus = std::make_unique<EarlySessionBus>();
+    m_private->sessionBus = ConnectSessionBusEarly();
     // Only Terminate ends the program; hiding the last window does not.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setPalette(SystemColorPalette());

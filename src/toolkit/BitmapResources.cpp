@@ -264,6 +264,20 @@ bool RegisterDrawnBitmapResource(const String& name, PictureDrawing draw)
     return true;
 }
 
+namespace {
+
+// The drawing at `ratio`, when it comes out as large as the picture is there.
+std::optional<QImage> DrawAt(const PictureDrawing& draw, const QSize& pictureSize, qreal ratio)
+{
+    std::optional<QImage> image = ReadXpm(draw(ratio));
+    if (!image || image->size() != DevicePixels(pictureSize, ratio)) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace
+
 std::optional<QImage> DrawnPictureAt(const QImage& picture, const QRect& part, qreal ratio)
 {
     if (ratio == 1.0) {
@@ -276,8 +290,8 @@ std::optional<QImage> DrawnPictureAt(const QImage& picture, const QRect& part, q
     Drawing& drawing = it.value();
     auto found = drawing.drawn.find(ratio);
     if (found == drawing.drawn.end()) {
-        std::optional<QImage> image = ReadXpm(drawing.draw(ratio));
-        if (!image || image->size() != DevicePixels(picture.size(), ratio)) {
+        const std::optional<QImage> image = DrawAt(drawing.draw, picture.size(), ratio);
+        if (!image) {
             return std::nullopt;
         }
         found = drawing.drawn.emplace(ratio, *image).first;
@@ -306,15 +320,8 @@ std::optional<std::shared_future<std::optional<QImage>>> DrawnPictureLater(const
         return ready.get_future().share();
     }
     // The worker gets its own copy of the drawing and touches nothing shared.
-    return std::async(std::launch::async,
-                      [draw = it->draw, size = DevicePixels(picture.size(), ratio),
-                       ratio]() -> std::optional<QImage> {
-                          std::optional<QImage> image = ReadXpm(draw(ratio));
-                          if (!image || image->size() != size) {
-                              return std::nullopt;
-                          }
-                          return image;
-                      })
+    return std::async(std::launch::async, [draw = it->draw, size = picture.size(),
+                                           ratio] { return DrawAt(draw, size, ratio); })
         .share();
 }
 

@@ -57,6 +57,11 @@ struct ControlPrivate
     bool explicitCapture{false};
     bool toolkitPainted{false};
     bool paintFailing{false};
+    // Qt has asked for the widget's accessibility interface. Before that no assistive technology
+    // knows the widget, so a changed name has nobody to tell and goes onto the widget when Qt
+    // asks; telling Qt anyway would start its accessibility bridge, with its wait for the
+    // session bus, while the first window is still being built.
+    bool accessibleInterfaceAsked{false};
     // The control as a windowed control while it is one, so the event filter needs no cast.
     TWinControl* windowed{nullptr};
     // The widget the toolkit paints for the control: its own, or a form's client area.

@@ -6,17 +6,6 @@
 // helper program, tens of milliseconds in which the program would otherwise stand still.
 #include <thread>
 
-class EarlySessionBus
-{
-public:
-    // Starts the worker on window systems whose Qt plugin has the accessibility bridge; Qt's
-    // application must exist.
-    EarlySessionBus();
-    // Waits for the worker, so it never outlives Qt.
-    ~EarlySessionBus();
-    EarlySessionBus(const EarlySessionBus&) = delete;
-    EarlySessionBus& operator=(const EarlySessionBus&) = delete;
-
-private:
-    std::thread m_worker;
-};
+// Starts the worker on window systems whose Qt plugin has the accessibility bridge (elsewhere
+// the answer runs nothing); Qt's application must exist and outlive the answer.
+std::jthread ConnectSessionBusEarly();

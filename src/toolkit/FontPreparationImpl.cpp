@@ -68,19 +68,14 @@ void ReadAheadDefaultFace()
 
 } // namespace
 
-FontPreparation::FontPreparation()
+std::jthread PrepareFonts()
 {
     // Every face of the family the windows' fonts are drawn in, and Qt's own default face.
-    m_worker = std::thread([family = DefaultFontFamily().toStdString()] {
+    return std::jthread([family = DefaultFontFamily().toStdString()] {
         if (!FcInit()) {
             return;
         }
         ReadAheadDefaultFace();
         ReadAheadFamily(family);
     });
-}
-
-FontPreparation::~FontPreparation()
-{
-    m_worker.join();
 }

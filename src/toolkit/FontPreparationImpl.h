@@ -7,16 +7,5 @@
 // in line before the first window.
 #include <thread>
 
-class FontPreparation
-{
-public:
-    // Starts the worker; nothing of Qt's font handling may run until the preparation is over.
-    FontPreparation();
-    // Waits for the worker.
-    ~FontPreparation();
-    FontPreparation(const FontPreparation&) = delete;
-    FontPreparation& operator=(const FontPreparation&) = delete;
-
-private:
-    std::thread m_worker;
-};
+// Starts the worker; nothing of Qt's font handling may run until the answer is gone.
+std::jthread PrepareFonts();
